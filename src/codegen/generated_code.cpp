@@ -1,0 +1,73 @@
+#include "codegen/generated_code.h"
+
+namespace tarvinex {
+
+std::string_view GeneratedCode::line(std::size_t i) const {
+    const std::size_t begin = i == 0 ? 0 : m_ends[i - 1];
+    return std::string_view(m_chars).substr(begin, m_ends[i] - begin);
+}
+
+std::vector<std::string> GeneratedCode::lines() const {
+    std::vector<std::string> out;
+    out.reserve(lineCount());
+    for (std::size_t i = 0; i < lineCount(); ++i)
+        out.emplace_back(line(i));
+    return out;
+}
+
+void GeneratedCode::clear() {
+    m_chars.clear();
+    m_ends.clear();
+}
+
+void GeneratedCode::reserve(std::size_t chars, std::size_t lines) {
+    m_chars.reserve(chars);
+    m_ends.reserve(lines);
+}
+
+void GeneratedCode::appendLine(std::string_view text) {
+    m_chars.append(text);
+    m_ends.push_back(m_chars.size());
+}
+
+std::string GeneratedCode::toFileBytes() const {
+    std::string out;
+    out.reserve(m_chars.size() + 2 * m_ends.size());
+    std::size_t begin = 0;
+    for (std::size_t end : m_ends) {
+        out.append(m_chars, begin, end - begin);
+        out += "\r\n";
+        begin = end;
+    }
+    return out;
+}
+
+std::string GeneratedCode::joined() const {
+    return m_chars;
+}
+
+std::vector<std::string_view> splitLines(std::string_view text) {
+    std::vector<std::string_view> out;
+    forEachLine(text, false, [&](std::string_view line) { out.push_back(line); });
+    return out;
+}
+
+std::string normalizeLineBreaks(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r') {
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            out += "\r\n";
+        } else if (c == '\n') {
+            out += "\r\n";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace tarvinex

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarvinex {
+
+// An ordered list of text lines without terminators, kept in one character buffer so that a
+// generated page of a million menu items is two allocations, not a million.
+class GeneratedCode {
+public:
+    std::size_t lineCount() const { return m_ends.size(); }
+    bool empty() const { return m_ends.empty(); }
+    std::string_view line(std::size_t i) const;
+    std::vector<std::string> lines() const;
+
+    void clear();
+    void reserve(std::size_t chars, std::size_t lines);
+    void appendLine(std::string_view text);
+    // Builds a line from pieces: any number of add, then finishLine.
+    void add(std::string_view piece) { m_chars.append(piece); }
+    void add(char c) { m_chars.push_back(c); }
+    void finishLine() { m_ends.push_back(m_chars.size()); }
+
+    // Every line followed by CR LF: the bytes of a code file or the preview page.
+    std::string toFileBytes() const;
+    // All lines joined with nothing in between.
+    std::string joined() const;
+
+private:
+    std::string m_chars;
+    std::vector<std::size_t> m_ends;
+};
+
+// Splits a text into lines: CR LF, a lone CR and a lone LF each end one line, and text after the
+// last line end forms a last line (so a final line end adds no empty line). With stopAtNul a NUL
+// character ends the whole text. Calls f(std::string_view line) for each line.
+template <class F>
+void forEachLine(std::string_view text, bool stopAtNul, F&& f) {
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while (p != end) {
+        const char* start = p;
+        while (p != end && *p != '\r' && *p != '\n' && !(stopAtNul && *p == '\0'))
+            ++p;
+        f(std::string_view(start, static_cast<std::size_t>(p - start)));
+        if (p == end || *p == '\0')
+            return;
+        if (*p == '\r')
+            ++p;
+        if (p != end && *p == '\n')
+            ++p;
+    }
+}
+
+std::vector<std::string_view> splitLines(std::string_view text);
+
+// Every lone CR, lone LF and CR LF made into CR LF.
+std::string normalizeLineBreaks(std::string_view text);
+
+} // namespace tarvinex

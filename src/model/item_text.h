@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Item text: the one string a menu node carries.
+//
+//   Label1 "[" Label2 "]" Remainder        Remainder = "" | ("," field)+
+//
+// The generator uses the two extractions (languageLabel, itemRemainder); the item editor
+// translates between an Item text and its five fields (decodeItem, composeItem).
+
+namespace tarvinex {
+
+inline constexpr std::string_view kSeparatorItem = "-[-]";
+inline constexpr std::string_view kNewItemText = "Empty[Empty]";
+inline constexpr std::string_view kNewItemLabel = "Empty";
+// The DefaultTarget text that means "new links get no default target".
+inline constexpr std::string_view kNoDefaultTarget = "<don't use default>";
+
+struct ItemFields {
+    std::string label1;
+    std::string label2;
+    std::string link;
+    std::string target;
+    std::string image;
+
+    friend bool operator==(const ItemFields&, const ItemFields&) = default;
+};
+
+// How an item image (and, in the window, a picked media file) is written.
+enum class ImagePathMode {
+    None,         // no radio button of the group is on
+    FileNameOnly, // "Use filenames only"
+    FullPath,     // "Use full path/filename"
+    DefaultPath,  // "Use this default path:"
+};
+
+struct ComposedItem {
+    std::string text;   // the node's new Item text
+    std::string target; // the Target field after composing
+};
+
+// language is 1 or 2; any other value is treated as 2.
+std::string_view languageLabel(std::string_view itemText, int language);
+std::string_view itemRemainder(std::string_view itemText);
+
+ItemFields decodeItem(std::string_view itemText, int level);
+ComposedItem composeItem(const ItemFields& fields, std::string_view defaultTarget,
+                         ImagePathMode mode, std::string_view defaultImagePath);
+
+// Path parts. "\", ":" and "/" all end a folder.
+std::string_view fileNamePart(std::string_view path);
+std::string_view folderPart(std::string_view path);
+
+} // namespace tarvinex

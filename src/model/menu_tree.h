@@ -1,0 +1,154 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The menu tree: an ordered forest of nodes, each carrying one Item text.
+//
+// Nodes live in one flat vector and are linked by index (parent, first/last child, previous/next
+// sibling); their texts live in one shared character buffer. A million-node tree therefore costs
+// two allocations, and every walk over it is a loop, never a recursion, so depth is unbounded.
+// A NodeId stays valid until its node is removed; removed slots are reused by later nodes.
+
+namespace tarvinex {
+
+using NodeId = std::uint32_t;
+inline constexpr NodeId kNoNode = 0xFFFFFFFFu;
+
+// Indexes into the tree's picture list.
+enum NodeIcon : int {
+    kIconClosedFolder = 0, // has children
+    kIconPage = 1,         // no children
+    kIconOpenFolder = 2,   // has children, selected
+    kIconSelectedPage = 3, // no children, selected
+};
+
+class MenuTree {
+public:
+    // Told when the whole tree is replaced (cleared or reloaded), so a view can reset itself.
+    class Observer {
+    public:
+        virtual ~Observer() = default;
+        virtual void treeAboutToBeReset() = 0;
+        virtual void treeReset() = 0;
+    };
+
+    MenuTree() = default;
+    MenuTree(const MenuTree&) = delete;
+    MenuTree& operator=(const MenuTree&) = delete;
+
+    void setObserver(Observer* observer) { m_observer = observer; }
+
+    bool empty() const { return m_count == 0; }
+    std::size_t size() const { return m_count; }
+    bool isValid(NodeId id) const;
+
+    NodeId firstTopLevel() const { return m_firstRoot; }
+    NodeId lastTopLevel() const { return m_lastRoot; }
+    NodeId parent(NodeId id) const { return m_nodes[id].parent; }
+    NodeId firstChild(NodeId id) const { return m_nodes[id].firstChild; }
+    NodeId lastChild(NodeId id) const { return m_nodes[id].lastChild; }
+    NodeId nextSibling(NodeId id) const { return m_nodes[id].next; }
+    NodeId previousSibling(NodeId id) const { return m_nodes[id].prev; }
+    bool hasChildren(NodeId id) const { return m_nodes[id].firstChild != kNoNode; }
+
+    // First child of parent, or the first top-level node when parent is kNoNode.
+    NodeId firstChildOf(NodeId parent) const;
+    // Child count and position among siblings walk the sibling list.
+    std::size_t childCount(NodeId parent) const;
+    NodeId childAt(NodeId parent, std::size_t row) const;
+    std::size_t row(NodeId id) const;
+
+    // Number of ancestors: 0 for a top-level node.
+    int level(NodeId id) const;
+    // True when node is root or lies anywhere under it.
+    bool isInSubtree(NodeId node, NodeId root) const;
+
+    // Depth-first pre-order.
+    NodeId nextInPreorder(NodeId id) const;
+    std::size_t nodeIndex(NodeId id) const;
+    NodeId nodeAt(std::size_t index) const;
+
+    // Calls f(NodeId, int level) for every node in pre-order.
+    template <class F>
+    void forEachPreorder(F&& f) const;
+
+    std::string_view text(NodeId id) const {
+        const Node& n = m_nodes[id];
+        return {m_chars.data() + n.offset, n.length};
+    }
+    void setText(NodeId id, std::string_view text);
+
+    // Icon of a node, derived from its structure.
+    int icon(NodeId id, bool selected) const;
+
+    // Appends a node as the last child of parent (kNoNode: as the last top-level node).
+    NodeId appendChild(NodeId parent, std::string_view text);
+    // Removes a node with its whole subtree.
+    void removeSubtree(NodeId id);
+    // Takes node with its subtree out of its place and inserts it directly before target, as
+    // target's sibling. Refused (returns false, nothing changes) when target is the node itself
+    // or lies in its subtree.
+    bool moveBefore(NodeId node, NodeId target);
+    void clear();
+
+    // Bulk loading: replaces the tree by an empty one whose text buffer is `chars`; nodes added
+    // with appendChildSpan take their text from that buffer without copying. Call endReset() when
+    // done so that an observer sees one reset for the whole load.
+    void beginReset(std::string chars);
+    std::string_view bulkText() const { return m_chars; }
+    NodeId appendChildSpan(NodeId parent, std::size_t offset, std::size_t length);
+    void endReset();
+
+private:
+    struct Node {
+        std::size_t offset = 0;
+        std::uint32_t length = 0;
+        NodeId parent = kNoNode;
+        NodeId firstChild = kNoNode;
+        NodeId lastChild = kNoNode;
+        NodeId prev = kNoNode;
+        NodeId next = kNoNode;
+    };
+    static constexpr NodeId kFreeMark = 0xFFFFFFFEu;
+
+    NodeId allocate();
+    void link(NodeId id, NodeId parent, NodeId before);
+    void unlink(NodeId id);
+    void maybeCompact();
+
+    std::vector<Node> m_nodes;
+    std::string m_chars;
+    std::size_t m_garbage = 0;
+    NodeId m_firstRoot = kNoNode;
+    NodeId m_lastRoot = kNoNode;
+    NodeId m_freeList = kNoNode;
+    std::size_t m_count = 0;
+    Observer* m_observer = nullptr;
+};
+
+template <class F>
+void MenuTree::forEachPreorder(F&& f) const {
+    NodeId id = m_firstRoot;
+    int depth = 0;
+    while (id != kNoNode) {
+        f(id, depth);
+        const Node& n = m_nodes[id];
+        if (n.firstChild != kNoNode) {
+            id = n.firstChild;
+            ++depth;
+            continue;
+        }
+        while (id != kNoNode && m_nodes[id].next == kNoNode) {
+            id = m_nodes[id].parent;
+            --depth;
+        }
+        if (id != kNoNode)
+            id = m_nodes[id].next;
+    }
+}
+
+} // namespace tarvinex

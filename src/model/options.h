@@ -1,0 +1,218 @@
+#pragma once
+
+#include "model/item_text.h"
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+// Generator options: every value the user sets on the main window, named after its control.
+//
+// The model holds the values and enforces the rules that hold whoever sets them: a set that does
+// not change a value does nothing; turning a radio button on turns the rest of its group off, and
+// turning one off touches nothing else; a spinner's linked text follows its position, and its
+// position follows a valid number typed into the text when it is next read; the "Use percent"
+// boxes switch the width and height ranges. Every real change is reported to the observer, which
+// is where the window mirrors values into controls and runs the reactions that only it can (hints,
+// the CodeBase field, the Sample button).
+
+namespace tarvinex {
+
+class MenuTree;
+
+enum class Opt {
+    // Page 1
+    isHorizontal,
+    isVertical,
+    AlignLeft,
+    AlignCenter,
+    AlignRight,
+    UseArrows,
+    Arrow3D,
+    ArrowSolid,
+    ButtonType,
+    popupOver,
+    Border3D,
+    WidthUpDown,
+    WidthEdit,
+    HeightUpDown,
+    HeightEdit,
+    PercentToggle,
+    PercentToggle2,
+    UseSound,
+    UseSoundfilename,
+    UseSoundclick,
+    ExternalFile,
+    ExternalFilename,
+    // Page 2
+    BgColor,
+    BgColorHigh,
+    FontColor,
+    FontColorHigh,
+    ShadowCheck,
+    ShadowColor,
+    ShadowHighColor,
+    Background,
+    FontName,
+    FontSizeUpdown,
+    FontSize,
+    BoldButton,
+    ItalicButton,
+    SubUsesSame,
+    StatusString,
+    ShowLink,
+    ShowText,
+    // Page 4
+    PreAppletLines,
+    ParamLines,
+    PostAppletLines,
+    DefaultTarget,
+    MayScript,
+    AppletCode,
+    AppletArchive,
+    AppletName,
+    UseCodebase,
+    AppletCodebase,
+    IMGUseFile,
+    IMGUseFilePath,
+    IMGUseThisPath,
+    DefaultIMGpath,
+    SNDUseFile,
+    SNDUseFilePath,
+    SNDUseThisPath,
+    DefaultSNDpath,
+    // Page 5
+    IncludeBasicHTML,
+    // Page 7
+    EnableHints,
+    DefLang1,
+    DefLang2,
+    NoNag,
+    AutoLoadSettings,
+    AutoLoadProject,
+    AutoSaveSettings,
+    AutoSaveProject,
+};
+inline constexpr std::size_t kOptionCount = static_cast<std::size_t>(Opt::AutoSaveProject) + 1;
+
+enum class OptionKind {
+    CheckBox,
+    RadioButton,
+    Toggle,       // a tool button that stays down
+    Text,         // one line
+    Lines,        // multi-line; lines separated by CR LF
+    Spinner,      // position of an up-down control
+    SpinnerText,  // the text linked to a spinner
+    ListChoice,   // index into a fixed list, -1 for none
+    EditableList, // free text plus the index of the entry last picked
+};
+
+enum class RadioGroup { None, Orientation, Alignment, Arrows, Statusbar, Generic, Image, SoundFile };
+
+enum class StoredAs { Nothing, Bool, Integer, String, FragmentFile };
+
+// A value of any kind: `on` for check boxes, radio buttons and toggles; `number` for spinner
+// positions and list indexes; `text` for texts (and an editable list's text).
+struct OptionValue {
+    bool on = false;
+    int number = 0;
+    std::string_view text;
+};
+
+struct OptionInfo {
+    Opt id;
+    std::string_view name; // the control's name
+    OptionKind kind;
+    RadioGroup group;
+    StoredAs storedAs;
+    std::string_view storedName; // value name in the settings store, or the fragment file name
+    OptionValue creation;
+    std::optional<OptionValue> afterDefaults; // none: Default Settings leaves it unchanged
+};
+
+class OptionsObserver {
+public:
+    virtual ~OptionsObserver() = default;
+    // A value really changed (whoever changed it). For spinners also a new maximum.
+    virtual void optionChanged(Opt id) = 0;
+    // Program code is about to move a spinner to a new position.
+    virtual void spinnerPositionChanging(Opt /*spinner*/) {}
+    // Default Settings asks for the window to be centred on the desktop.
+    virtual void windowCentreRequested() {}
+};
+
+class GeneratorOptions {
+public:
+    static constexpr int kPixelMax = 2000;
+    static constexpr int kPercentMax = 100;
+    static constexpr int kFontSizeMax = 200;
+
+    GeneratorOptions(); // the creation values
+
+    void setObserver(OptionsObserver* observer) { m_observer = observer; }
+
+    static const OptionInfo& info(Opt id);
+    static std::span<const OptionInfo> all();
+    static std::optional<Opt> findByName(std::string_view controlName);
+    static std::optional<Opt> findByStoredName(std::string_view storedName);
+    static std::span<const std::string_view> entries(Opt list); // ButtonType, DefaultTarget
+    static std::span<const Opt> groupMembers(RadioGroup group);
+    static Opt linkedText(Opt spinner);
+    static Opt spinnerOf(Opt linkedText);
+
+    // Check boxes, radio buttons, toggle buttons.
+    bool isOn(Opt id) const;
+    void setOn(Opt id, bool on);
+
+    // Texts, lines, spinner texts and the editable list's text. Setting an editable list's text
+    // counts as typing: no entry is picked afterwards.
+    const std::string& text(Opt id) const;
+    void setText(Opt id, std::string_view text);
+
+    // Spinners. Reading the position first takes over the linked text when it holds a whole
+    // number within 0..maximum. Setting it clamps to that range, then writes the number into
+    // the linked text.
+    int position(Opt spinner) const;
+    void setPosition(Opt spinner, int position);
+    int maximum(Opt spinner) const;
+    // Changes the range only: position and text stay as they are.
+    void setMaximum(Opt spinner, int maximum);
+
+    // List choice and editable list. An index outside the list chooses no entry (-1); for the
+    // editable list that also empties its text, and a valid index puts the entry's text in.
+    int index(Opt list) const;
+    void setIndex(Opt list, int index);
+
+    ImagePathMode imagePathMode() const;
+    ImagePathMode soundPathMode() const;
+
+    void requestWindowCentre();
+
+private:
+    struct State {
+        bool on = false;
+        int number = 0; // spinner position or list index
+        int maximum = 0;
+        std::string text;
+    };
+
+    State& state(Opt id) { return m_states[static_cast<std::size_t>(id)]; }
+    const State& state(Opt id) const { return m_states[static_cast<std::size_t>(id)]; }
+    void changed(Opt id);
+    void percentToggled(Opt toggle, Opt spinner);
+
+    mutable std::array<State, kOptionCount> m_states;
+    OptionsObserver* m_observer = nullptr;
+};
+
+// Default Settings: sets every option the procedure touches to its default, in its fixed order,
+// asks for the window to be centred and clears the menu tree.
+void applyDefaults(GeneratorOptions& options, MenuTree& tree);
+
+// Parses a spinner text: a whole number (optional sign, decimal digits) or nothing.
+std::optional<int> parseWholeNumber(std::string_view text);
+
+} // namespace tarvinex

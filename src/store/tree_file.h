@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+// The menu tree file: one line per node in pre-order, as many tabs as the node's level, the
+// Item text byte for byte, then CR LF. Reading accepts CR LF, LF or CR line ends, tabs or spaces
+// (one level each) as indentation, and stops at a NUL character.
+
+namespace tarvinex {
+
+class MenuTree;
+
+std::string treeFileBytes(const MenuTree& tree);
+void writeTreeFile(const MenuTree& tree, const std::string& path);
+
+// Replaces the tree by the file's content. Throws Error "Cannot open file <path>" (the tree is
+// unchanged) or "Invalid level (N) for item "TEXT"" (the nodes of the lines before stay).
+void readTreeFile(MenuTree& tree, const std::string& path);
+// The same from bytes already in memory.
+void readTreeText(MenuTree& tree, std::string bytes);
+
+} // namespace tarvinex

@@ -1,0 +1,191 @@
+#include "support/run_process.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tarvinex {
+namespace {
+
+using test::ProcessResult;
+using test::readBytes;
+using test::TempDir;
+using test::writeBytes;
+
+ProcessResult cli(const std::vector<std::string>& args) {
+    return test::runProcess(TARVINEX_CLI_PATH, args);
+}
+
+// Count of lines ("\n"-ended) in standard error: errors must be one line.
+int lineCount(const std::string& s) {
+    int n = 0;
+    for (char c : s)
+        n += c == '\n';
+    return n;
+}
+
+const char* const kTree = "Home[Start],index.html\r\n"
+                          "Products[Produkte],products.html,_self\r\n"
+                          "\tSoftware[Software],soft.html,_blank\r\n"
+                          "\t\tTools[Werkzeuge],tools.html\r\n"
+                          "\t-[-]\r\n";
+
+TEST(CliTest, GeneratesTheWorkedExample) {
+    TempDir dir;
+    writeBytes(dir.file("menu.txt"), kTree);
+    const ProcessResult r =
+        cli({"generate", "--tree", dir.file("menu.txt"), "--set", "AppletName=MyMenu",
+             "--set", "PercentToggle=1", "--set", "WidthEdit=100", "--set", "ButtonType=2",
+             "--set", "Border3D=1", "--set", "AlignCenter=1", "--set", "ArrowSolid=1",
+             "--set", "UseSound=0", "--set", "BoldButton=1", "--set", "SubUsesSame=0"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::string P = "        ";
+    const std::string expectedStart =
+        "<applet code=\"apPopupMenu\" archive=\"apPopupMenu.jar\" name=\"MyMenu\" width=100% "
+        "height=\"20\" MAYSCRIPT>\r\n" +
+        P + "<param name=\"Copyright\" value=\"";
+    EXPECT_EQ(r.out.substr(0, expectedStart.size()), expectedStart);
+    const std::string expectedEnd = P + "<param name=\"buttonType\" value=\"2\">\r\n" + P +
+                                    "<param name=\"3DBorder\" value=\"true\">\r\n" + P +
+                                    "<param name=\"isHorizontal\" value=\"true\">\r\n" + P +
+                                    "<param name=\"alignText\" value=\"center\">\r\n" + P +
+                                    "<param name=\"solidArrows\" value=\"true\">\r\n" + P +
+                                    "<param name=\"backColor\" value=\"FFCC99\">\r\n" + P +
+                                    "<param name=\"backHighColor\" value=\"FF5D00\">\r\n" + P +
+                                    "<param name=\"fontColor\" value=\"DF7000\">\r\n" + P +
+                                    "<param name=\"fontHighColor\" value=\"FEEFE6\">\r\n" + P +
+                                    "<param name=\"font\" value=\"Arial,12,1\">\r\n" + P +
+                                    "<param name=\"statusString\" value=\"Use this to navigate "
+                                    "my website\">\r\n" +
+                                    P + "<param name=\"status\" value=\"link\">\r\n" + P +
+                                    "<param name=\"menuItems\"\tvalue=\"\r\n"
+                                    "{Home,index.html}\r\n"
+                                    "{Products,products.html,_self}\r\n"
+                                    "{|Software,soft.html,_blank}\r\n"
+                                    "{||Tools,tools.html}\r\n"
+                                    "{|-}\r\n"
+                                    "\">\r\n"
+                                    "</applet>\r\n";
+    ASSERT_GE(r.out.size(), expectedEnd.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - expectedEnd.size()), expectedEnd);
+}
+
+TEST(CliTest, OutputModes) {
+    TempDir dir;
+    writeBytes(dir.file("menu.txt"), kTree);
+    ProcessResult r = cli({"generate", "--tree", dir.file("menu.txt"), "--items-only", "--lang", "2"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "{Start,index.html}\r\n{Produkte,products.html,_self}\r\n"
+                     "{|Software,soft.html,_blank}\r\n{||Werkzeuge,tools.html}\r\n{|-}\r\n");
+
+    r = cli({"generate", "--tree", dir.file("menu.txt"), "--menu-file", "-o", dir.file("items.txt")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(readBytes(dir.file("items.txt")),
+              "{Home,index.html}{Products,products.html,_self}{|Software,soft.html,_blank}"
+              "{||Tools,tools.html}{|-}\r\n");
+}
+
+TEST(CliTest, DefaultsThenSetsInOrderAndFragments) {
+    TempDir dir;
+    writeBytes(dir.file("pre.htm"), "<html>\n<body>");
+    writeBytes(dir.file("post.htm"), "</body>\r</html>\r\n");
+    writeBytes(dir.file("params.htm"), "<param name=\"x\" value=\"y\">\n");
+    const ProcessResult r =
+        cli({"generate", "--defaults", "--set", "IncludeBasicHTML=1", "--set", "AlignRight=1",
+             "--set", "AlignCenter=1", "--set", "NoNagMode=1", "--pre", dir.file("pre.htm"),
+             "--params", dir.file("params.htm"), "--post", dir.file("post.htm"), "--set",
+             "FontSize=14"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("<html>\r\n<body>\r\n<applet code=\"apPopupMenu\" archive=\"apPopupMenu.jar\" "
+                          "name=\"MyMenu\" width=\"300\" height=\"20\" MAYSCRIPT>\r\n"
+                          "<param name=\"x\" value=\"y\">\r\n",
+                          0),
+              0u)
+        << r.out;
+    EXPECT_NE(r.out.find("value=\"center\""), std::string::npos);
+    EXPECT_NE(r.out.find("\"buttonType\" value=\"2\""), std::string::npos);
+    EXPECT_NE(r.out.find("Arial,14,0"), std::string::npos);
+    EXPECT_NE(r.out.find("\"status\" value=\"text\""), std::string::npos);
+    const std::string end = "\">\r\n</applet>\r\n</body>\r\n</html>\r\n";
+    ASSERT_GE(r.out.size(), end.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - end.size()), end);
+}
+
+TEST(CliTest, ItemDecodeAndCompose) {
+    ProcessResult r = cli({"item", "decode", "Home[Start],index.htm,_top,home.gif", "--level", "1"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Label1=Home\nLabel2=Start\nLink=index.htm\nTarget=_top,home.gif\nImage=\n");
+
+    r = cli({"item", "decode", "Home[Start],home.gif"});
+    EXPECT_EQ(r.out, "Label1=Home\nLabel2=Start\nLink=\nTarget=\nImage=home.gif\n");
+
+    r = cli({"item", "compose", "--label1", "Home", "--label2", "Start", "--link", "index.htm",
+             "--target", "_top", "--image", "C:\\web\\img\\home.gif", "--image-mode", "this",
+             "--image-path", "..\\images\\"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Home[Start],index.htm,_top,..\\images\\home.gif\n_top\n");
+
+    r = cli({"item", "compose", "--label1", "Home", "--link", "a.htm", "--target", "_top",
+             "--default-target", "_self", "--image", "/srv/img/x.gif"});
+    EXPECT_EQ(r.out, "Home[],a.htm,_self,x.gif\n_self\n");
+}
+
+struct FailureCase {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    const char* message; // part of the one error line
+
+    friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CliFailureTest : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(CliFailureTest, ReportsOneLineAndStatus) {
+    TempDir dir;
+    writeBytes(dir.file("deep.txt"), "A\r\n\t\t\tB\r\n");
+    std::vector<std::string> args;
+    for (const std::string& a : GetParam().args)
+        args.push_back(a == "@deep" ? dir.file("deep.txt")
+                                    : a == "@nofolder" ? dir.file("no/out.txt") : a);
+    const ProcessResult r = cli(args);
+    EXPECT_EQ(r.status, GetParam().status);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(lineCount(r.err), 1) << r.err;
+    EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, CliFailureTest,
+    testing::Values(
+        FailureCase{"NoCommand", {}, 2, "no command"},
+        FailureCase{"UnknownCommand", {"frobnicate"}, 2, "unknown command"},
+        FailureCase{"UnknownOption", {"generate", "--set", "Nope=1"}, 2, "unknown option name 'Nope'"},
+        FailureCase{"SetWithoutEquals", {"generate", "--set", "BgColor"}, 2, "NAME=VALUE"},
+        FailureCase{"BadLanguage", {"generate", "--lang", "3"}, 2, "--lang"},
+        FailureCase{"MissingValue", {"generate", "--tree"}, 2, "needs a value"},
+        FailureCase{"TwoOutputs", {"generate", "--items-only", "--menu-file"}, 2, "at most one"},
+        FailureCase{"BadLevel", {"item", "decode", "x", "--level", "a"}, 2, "--level"},
+        FailureCase{"BadImageMode", {"item", "compose", "--image-mode", "x"}, 2, "--image-mode"},
+        FailureCase{"MissingTree", {"generate", "--tree", "/nonexistent/t.txt"}, 1,
+                    "Cannot open file /nonexistent/t.txt"},
+        FailureCase{"MissingFragment", {"generate", "--pre", "/nonexistent/p.htm"}, 1,
+                    "Cannot open file /nonexistent/p.htm"},
+        FailureCase{"InvalidLevel", {"generate", "--tree", "@deep"}, 1,
+                    "Invalid level (3) for item \"B\""},
+        FailureCase{"UncreatableOutput", {"generate", "-o", "@nofolder"}, 1, "Cannot create file"}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+TEST(CliTest, HelpPrintsUsage) {
+    const ProcessResult r = cli({"--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("tarvinex-cli generate"), std::string::npos);
+    EXPECT_NE(r.out.find("tarvinex-cli item compose"), std::string::npos);
+}
+
+} // namespace
+} // namespace tarvinex

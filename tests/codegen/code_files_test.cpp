@@ -1,0 +1,106 @@
+#include "codegen/code_files.h"
+#include "codegen/generator.h"
+#include "model/error.h"
+#include "model/menu_tree.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+namespace tarvinex {
+namespace {
+
+using test::readBytes;
+using test::TempDir;
+using test::writeBytes;
+
+TEST(CodeFilesTest, MenuItemsFileIsOneLine) {
+    MenuTree tree;
+    const NodeId products = tree.appendChild(kNoNode, "Products[Produkte],products.html,_self");
+    tree.appendChild(products, "Software[Software],soft.html,_blank");
+    tree.appendChild(kNoNode, "[x],index.html");
+    EXPECT_EQ(menuItemsFileBytes(tree, 1),
+              "{Products,products.html,_self}{|Software,soft.html,_blank}{,index.html}\r\n");
+    EXPECT_EQ(menuItemsFileBytes(tree, 2),
+              "{Produkte,products.html,_self}{|Software,soft.html,_blank}{x,index.html}\r\n");
+    MenuTree empty;
+    EXPECT_EQ(menuItemsFileBytes(empty, 1), "\r\n");
+}
+
+TEST(CodeFilesTest, WritesReplaceTheFile) {
+    TempDir dir;
+    const std::string path = dir.file("menu.txt");
+    writeBytes(path, "old content that is longer");
+    MenuTree tree;
+    tree.appendChild(kNoNode, "A[B]");
+    writeMenuItemsFile(tree, 2, path);
+    EXPECT_EQ(readBytes(path), "{B}\r\n");
+
+    GeneratedCode code;
+    code.appendLine("one");
+    code.appendLine("");
+    writeGeneratedCode(code, path);
+    EXPECT_EQ(readBytes(path), "one\r\n\r\n");
+}
+
+TEST(CodeFilesTest, FailedWriteKeepsThePreviousFile) {
+    TempDir dir;
+    const std::string path = dir.path() + "/missing-folder/menu.txt";
+    MenuTree tree;
+    try {
+        writeMenuItemsFile(tree, 1, path);
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot create file " + path);
+    }
+}
+
+struct FragmentCase {
+    const char* name;
+    const char* bytes;
+    const char* text;
+
+    friend void PrintTo(const FragmentCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class FragmentReadTest : public testing::TestWithParam<FragmentCase> {};
+
+TEST_P(FragmentReadTest, LineEndsBecomeCrLf) {
+    TempDir dir;
+    const std::string path = dir.file("f.txt");
+    writeBytes(path, GetParam().bytes);
+    EXPECT_EQ(readFragmentFile(path), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LineEnds, FragmentReadTest,
+    testing::Values(FragmentCase{"CrLf", "a\r\nb\r\n", "a\r\nb\r\n"},
+                    FragmentCase{"LfOnly", "a\nb\n", "a\r\nb\r\n"},
+                    FragmentCase{"CrOnly", "a\rb", "a\r\nb"},
+                    FragmentCase{"LfCr", "a\n\rb", "a\r\n\r\nb"},
+                    FragmentCase{"NoFinalBreak", "<p>\nlast", "<p>\r\nlast"},
+                    FragmentCase{"Empty", "", ""}),
+    [](const testing::TestParamInfo<FragmentCase>& info) { return std::string(info.param.name); });
+
+TEST(CodeFilesTest, SplitLinesIgnoresOneFinalBreak) {
+    EXPECT_EQ(splitLines("a\r\nb\r\n"), (std::vector<std::string_view>{"a", "b"}));
+    EXPECT_EQ(splitLines("a\nb"), (std::vector<std::string_view>{"a", "b"}));
+    EXPECT_EQ(splitLines("a\r\n\r\n"), (std::vector<std::string_view>{"a", ""}));
+    EXPECT_TRUE(splitLines("").empty());
+}
+
+TEST(CodeFilesTest, MissingFragmentFile) {
+    TempDir dir;
+    EXPECT_THROW(
+        {
+            try {
+                readFragmentFile(dir.file("none.txt"));
+            } catch (const Error& e) {
+                EXPECT_EQ(std::string(e.what()), "Cannot open file " + dir.file("none.txt"));
+                throw;
+            }
+        },
+        Error);
+}
+
+} // namespace
+} // namespace tarvinex

@@ -1,0 +1,299 @@
+#include "codegen/generator.h"
+#include "model/menu_tree.h"
+#include "model/options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tarvinex {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const std::string P = "        "; // parameter line indentation
+
+// The options and tree of the worked example.
+struct WorkedExample : testing::Test {
+    GeneratorOptions o;
+    MenuTree tree;
+
+    WorkedExample() {
+        o.setOn(Opt::IncludeBasicHTML, false);
+        o.setText(Opt::AppletName, "MyMenu");
+        o.setOn(Opt::UseCodebase, false);
+        o.setOn(Opt::PercentToggle, true);
+        o.setText(Opt::WidthEdit, "100");
+        o.setOn(Opt::PercentToggle2, false);
+        o.setText(Opt::HeightEdit, "20");
+        o.setOn(Opt::MayScript, true);
+        o.setIndex(Opt::ButtonType, 2);
+        o.setOn(Opt::popupOver, false);
+        o.setOn(Opt::Border3D, true);
+        o.setOn(Opt::isHorizontal, true);
+        o.setOn(Opt::AlignCenter, true);
+        o.setOn(Opt::UseArrows, true);
+        o.setOn(Opt::ArrowSolid, true);
+        o.setOn(Opt::UseSound, false);
+        o.setOn(Opt::BoldButton, true);
+        o.setOn(Opt::SubUsesSame, false);
+        o.setOn(Opt::ShowLink, true);
+
+        tree.appendChild(kNoNode, "Home[Start],index.html");
+        const NodeId products = tree.appendChild(kNoNode, "Products[Produkte],products.html,_self");
+        const NodeId software = tree.appendChild(products, "Software[Software],soft.html,_blank");
+        tree.appendChild(software, "Tools[Werkzeuge],tools.html");
+        tree.appendChild(products, "-[-]");
+    }
+
+    Lines run(GenerationMode mode, int language) { return generate(o, tree, mode, language).lines(); }
+};
+
+Lines header() {
+    return {
+        R"(<applet code="apPopupMenu" archive="apPopupMenu.jar" name="MyMenu" width=100% height="20" MAYSCRIPT>)",
+        P + R"(<param name="Copyright" value=")" + std::string(kNoticeText) + R"(">)",
+        P + R"(<param name="buttonType" value="2">)",
+        P + R"(<param name="3DBorder" value="true">)",
+        P + R"(<param name="isHorizontal" value="true">)",
+        P + R"(<param name="alignText" value="center">)",
+        P + R"(<param name="solidArrows" value="true">)",
+        P + R"(<param name="backColor" value="FFCC99">)",
+        P + R"(<param name="backHighColor" value="FF5D00">)",
+        P + R"(<param name="fontColor" value="DF7000">)",
+        P + R"(<param name="fontHighColor" value="FEEFE6">)",
+        P + R"(<param name="font" value="Arial,12,1">)",
+        P + R"(<param name="statusString" value="Use this to navigate my website">)",
+        P + R"(<param name="status" value="link">)",
+        P + "<param name=\"menuItems\"\tvalue=\"",
+    };
+}
+
+Lines concat(Lines a, const Lines& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+const Lines kItems1 = {"{Home,index.html}", "{Products,products.html,_self}",
+                       "{|Software,soft.html,_blank}", "{||Tools,tools.html}", "{|-}"};
+const Lines kItems2 = {"{Start,index.html}", "{Produkte,products.html,_self}",
+                       "{|Software,soft.html,_blank}", "{||Werkzeuge,tools.html}", "{|-}"};
+const Lines kClose = {"\">", "</applet>"};
+
+TEST_F(WorkedExample, FullPageLanguage1) {
+    const Lines out = run(GenerationMode::FullPage, 1);
+    EXPECT_EQ(out.size(), 22u);
+    EXPECT_EQ(out, concat(concat(header(), kItems1), kClose));
+}
+
+TEST_F(WorkedExample, FullPageLanguage2) {
+    EXPECT_EQ(run(GenerationMode::FullPage, 2), concat(concat(header(), kItems2), kClose));
+}
+
+TEST_F(WorkedExample, ItemsOnly) {
+    EXPECT_EQ(run(GenerationMode::MenuItemsOnly, 1), kItems1);
+    EXPECT_EQ(run(GenerationMode::MenuItemsOnly, 2), kItems2);
+}
+
+TEST_F(WorkedExample, FileBytesEndEveryLineWithCrLf) {
+    const std::string bytes = generate(o, tree, GenerationMode::MenuItemsOnly, 1).toFileBytes();
+    EXPECT_EQ(bytes, "{Home,index.html}\r\n{Products,products.html,_self}\r\n"
+                     "{|Software,soft.html,_blank}\r\n{||Tools,tools.html}\r\n{|-}\r\n");
+}
+
+// Returns the generated lines that contain `needle`.
+Lines grep(const Lines& lines, const std::string& needle) {
+    Lines out;
+    for (const std::string& l : lines)
+        if (l.find(needle) != std::string::npos)
+            out.push_back(l);
+    return out;
+}
+
+struct OptionCase {
+    const char* name;
+    void (*set)(GeneratorOptions&);
+    const char* needle;
+    Lines expected; // the lines that hold the needle
+
+    friend void PrintTo(const OptionCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class OptionEdgeTest : public testing::TestWithParam<OptionCase> {};
+
+TEST_P(OptionEdgeTest, ShapesTheOutput) {
+    const OptionCase& c = GetParam();
+    GeneratorOptions o;
+    MenuTree tree;
+    c.set(o);
+    EXPECT_EQ(grep(generate(o, tree, GenerationMode::FullPage, 1).lines(), c.needle), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EdgeCases, OptionEdgeTest,
+    testing::Values(
+        OptionCase{"PixelWidth", [](GeneratorOptions& o) { o.setText(Opt::WidthEdit, "100"); },
+                   "<applet",
+                   {R"(<applet code="apPopupMenu" archive="apPopupMenu.jar" name="apPopmenuApplet" width="100" height="20" MAYSCRIPT>)"}},
+        OptionCase{"PercentHeightTypedTextAsTyped",
+                   [](GeneratorOptions& o) {
+                       o.setOn(Opt::PercentToggle2, true);
+                       o.setText(Opt::HeightEdit, " 5x");
+                   },
+                   "<applet",
+                   {R"(<applet code="apPopupMenu" archive="apPopupMenu.jar" name="apPopmenuApplet" width="300" height= 5x% MAYSCRIPT>)"}},
+        OptionCase{"CodebaseEmptyNoMayScriptBlankArchive",
+                   [](GeneratorOptions& o) {
+                       o.setOn(Opt::UseCodebase, true);
+                       o.setText(Opt::AppletCodebase, "");
+                       o.setOn(Opt::MayScript, false);
+                       o.setText(Opt::AppletArchive, " ");
+                       o.setText(Opt::AppletName, "");
+                       o.setText(Opt::AppletCode, "");
+                   },
+                   "<applet",
+                   {R"(<applet code="" archive=" " codebase="" width="300" height="20">)"}},
+        OptionCase{"CodebaseExample",
+                   [](GeneratorOptions& o) {
+                       o.setOn(Opt::UseCodebase, true);
+                       o.setOn(Opt::MayScript, false);
+                       o.setText(Opt::AppletName, "");
+                   },
+                   "<applet",
+                   {R"(<applet code="apPopupMenu" archive="apPopupMenu.jar" codebase=".\" width="300" height="20">)"}},
+        OptionCase{"NoButtonTypeWritesZero", [](GeneratorOptions&) {}, "buttonType",
+                   {P + R"(<param name="buttonType" value="0">)"}},
+        OptionCase{"BoldAndItalic",
+                   [](GeneratorOptions& o) {
+                       o.setOn(Opt::BoldButton, true);
+                       o.setOn(Opt::ItalicButton, true);
+                   },
+                   "\"font\"", {P + R"(<param name="font" value="Arial,12,3">)"}},
+        OptionCase{"ItalicOnlyTypedSize",
+                   [](GeneratorOptions& o) {
+                       o.setOn(Opt::ItalicButton, true);
+                       o.setText(Opt::FontSize, "1,000");
+                   },
+                   "\"font\"", {P + R"(<param name="font" value="Arial,1,000,2">)"}},
+        OptionCase{"SoundOnBothEmpty", [](GeneratorOptions& o) { o.setOn(Opt::UseSound, true); },
+                   "Sound", {}},
+        OptionCase{"SoundOffBothFilled",
+                   [](GeneratorOptions& o) {
+                       o.setOn(Opt::UseSound, false);
+                       o.setText(Opt::UseSoundclick, "c.au");
+                       o.setText(Opt::UseSoundfilename, "o.au");
+                   },
+                   "Sound", {}},
+        OptionCase{"ClickSoundBeforeOverSound",
+                   [](GeneratorOptions& o) {
+                       o.setText(Opt::UseSoundclick, "c.au");
+                       o.setText(Opt::UseSoundfilename, "o.au");
+                   },
+                   "Sound",
+                   {P + R"(<param name="clickSound" value="c.au">)",
+                    P + R"(<param name="overSound" value="o.au">)"}},
+        OptionCase{"NoArrowsOnlyShowArrowsLine", [](GeneratorOptions& o) { o.setOn(Opt::UseArrows, false); },
+                   "Arrows", {P + R"(<param name="showArrows" value="false">)"}},
+        OptionCase{"Arrows3D", [](GeneratorOptions&) {}, "Arrows",
+                   {P + R"(<param name="solidArrows" value="false">)"}},
+        OptionCase{"VerticalWhenOrientationGroupEmpty",
+                   [](GeneratorOptions& o) { o.setOn(Opt::isHorizontal, false); }, "isHorizontal",
+                   {P + R"(<param name="isHorizontal" value="false">)"}},
+        OptionCase{"RightWhenAlignmentGroupEmpty",
+                   [](GeneratorOptions& o) { o.setOn(Opt::AlignLeft, false); }, "alignText",
+                   {P + R"(<param name="alignText" value="right">)"}},
+        OptionCase{"EmptyStatusString", [](GeneratorOptions& o) { o.setText(Opt::StatusString, ""); },
+                   "statusString", {P + R"(<param name="statusString" value="">)"}},
+        OptionCase{"StatusTextWhenShowText", [](GeneratorOptions& o) { o.setOn(Opt::ShowText, true); },
+                   "\"status\"", {P + R"(<param name="status" value="text">)"}}),
+    [](const testing::TestParamInfo<OptionCase>& info) { return std::string(info.param.name); });
+
+TEST(GeneratorTest, OptionalParameterLinesInOrder) {
+    GeneratorOptions o;
+    MenuTree tree;
+    o.setOn(Opt::ShadowCheck, true);
+    o.setOn(Opt::popupOver, true);
+    o.setText(Opt::Background, "bg.gif");
+    o.setOn(Opt::SubUsesSame, true);
+    o.setText(Opt::ParamLines, "<param name=\"x\" value=\"1\">\r\n  <param name=\"y\">");
+    const Lines out = generate(o, tree, GenerationMode::FullPage, 1).lines();
+    const Lines expected = {
+        R"(<applet code="apPopupMenu" archive="apPopupMenu.jar" name="apPopmenuApplet" width="300" height="20" MAYSCRIPT>)",
+        R"(<param name="x" value="1">)",
+        R"(  <param name="y">)",
+        P + R"(<param name="Copyright" value=")" + std::string(kNoticeText) + R"(">)",
+        P + R"(<param name="backPic" value="bg.gif">)",
+        P + R"(<param name="buttonType" value="0">)",
+        P + R"(<param name="popupOver" value="true">)",
+        P + R"(<param name="isHorizontal" value="true">)",
+        P + R"(<param name="alignText" value="left">)",
+        P + R"(<param name="solidArrows" value="false">)",
+        P + R"(<param name="backColor" value="FFCC99">)",
+        P + R"(<param name="backHighColor" value="FF5D00">)",
+        P + R"(<param name="fontColor" value="DF7000">)",
+        P + R"(<param name="fontHighColor" value="FEEFE6">)",
+        P + R"(<param name="shadowColor" value="DF7000">)",
+        P + R"(<param name="shadowHighColor" value="FEEFE6">)",
+        P + R"(<param name="font" value="Arial,12,0">)",
+        P + R"(<param name="systemSubFont" value="true">)",
+        P + R"(<param name="statusString" value="Use this to navigate my website">)",
+        P + R"(<param name="status" value="link">)",
+        P + "<param name=\"menuItems\"\tvalue=\"",
+        "\">",
+        "</applet>",
+    };
+    EXPECT_EQ(out, expected);
+}
+
+TEST(GeneratorTest, ButtonTypeRepairHappensOnlyForFullPage) {
+    GeneratorOptions o;
+    MenuTree tree;
+    generate(o, tree, GenerationMode::MenuItemsOnly, 1);
+    EXPECT_EQ(o.index(Opt::ButtonType), -1);
+    generate(o, tree, GenerationMode::FullPage, 1);
+    EXPECT_EQ(o.index(Opt::ButtonType), 0);
+}
+
+TEST(GeneratorTest, FragmentsOnlyWithBasicHtml) {
+    GeneratorOptions o;
+    MenuTree tree;
+    o.setText(Opt::PreAppletLines, "<html>\r\n\r\n<body>\r\n");
+    o.setText(Opt::PostAppletLines, "</body>\n</html>");
+    Lines out = generate(o, tree, GenerationMode::FullPage, 1).lines();
+    EXPECT_EQ(out.front().rfind("<applet", 0), 0u);
+    EXPECT_EQ(out.back(), "</applet>");
+
+    o.setOn(Opt::IncludeBasicHTML, true);
+    out = generate(o, tree, GenerationMode::FullPage, 1).lines();
+    EXPECT_EQ(Lines(out.begin(), out.begin() + 3), (Lines{"<html>", "", "<body>"}));
+    EXPECT_EQ(out[3].rfind("<applet", 0), 0u);
+    EXPECT_EQ(Lines(out.end() - 4, out.end()), (Lines{"\">", "</applet>", "</body>", "</html>"}));
+}
+
+TEST(GeneratorTest, OddItemTexts) {
+    GeneratorOptions o;
+    MenuTree tree;
+    const NodeId a = tree.appendChild(kNoNode, "Home");
+    const NodeId b = tree.appendChild(a, "[only2],x.htm");
+    const NodeId c = tree.appendChild(b, "a[b]");
+    tree.appendChild(c, "-[-]");
+    tree.appendChild(kNoNode, "");
+    EXPECT_EQ(generate(o, tree, GenerationMode::MenuItemsOnly, 1).lines(),
+              (Lines{"{Home}", "{|,x.htm}", "{||a}", "{|||-}", "{}"}));
+    EXPECT_EQ(generate(o, tree, GenerationMode::MenuItemsOnly, 2).lines(),
+              (Lines{"{Home}", "{|only2,x.htm}", "{||b}", "{|||-}", "{}"}));
+}
+
+TEST(GeneratorTest, EmptyTree) {
+    GeneratorOptions o;
+    MenuTree tree;
+    EXPECT_TRUE(generate(o, tree, GenerationMode::MenuItemsOnly, 1).empty());
+    const Lines out = generate(o, tree, GenerationMode::FullPage, 1).lines();
+    ASSERT_GE(out.size(), 3u);
+    EXPECT_EQ(out[out.size() - 3], P + "<param name=\"menuItems\"\tvalue=\"");
+    EXPECT_EQ(out[out.size() - 2], "\">");
+}
+
+} // namespace
+} // namespace tarvinex

@@ -1,0 +1,258 @@
+#include "model/menu_tree.h"
+#include "model/options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tarvinex {
+namespace {
+
+struct Recorder : OptionsObserver {
+    std::vector<std::string> events;
+    void optionChanged(Opt id) override {
+        events.push_back(std::string(GeneratorOptions::info(id).name));
+    }
+    void spinnerPositionChanging(Opt id) override {
+        events.push_back("changing " + std::string(GeneratorOptions::info(id).name));
+    }
+    void windowCentreRequested() override { events.push_back("centre"); }
+};
+
+TEST(OptionsTest, TableIsIndexedById) {
+    for (std::size_t i = 0; i < kOptionCount; ++i)
+        EXPECT_EQ(static_cast<std::size_t>(GeneratorOptions::all()[i].id), i);
+    EXPECT_EQ(GeneratorOptions::findByName("NoNag"), Opt::NoNag);
+    EXPECT_EQ(GeneratorOptions::findByStoredName("NoNagMode"), Opt::NoNag);
+    EXPECT_FALSE(GeneratorOptions::findByStoredName("NoNag"));
+    EXPECT_FALSE(GeneratorOptions::findByName("nosuch"));
+}
+
+// Default Settings must end every option it touches on the value the table declares, and leave
+// every other option on its previous value.
+TEST(OptionsTest, DefaultsMatchTheDeclaredValues) {
+    GeneratorOptions o;
+    // Move everything away from both value sets first.
+    for (const OptionInfo& info : GeneratorOptions::all()) {
+        switch (info.kind) {
+        case OptionKind::CheckBox:
+        case OptionKind::Toggle:
+            o.setOn(info.id, !info.creation.on);
+            break;
+        case OptionKind::Text:
+        case OptionKind::Lines:
+            o.setText(info.id, "changed");
+            break;
+        default:
+            break;
+        }
+    }
+    o.setOn(Opt::isVertical, true);
+    MenuTree tree;
+    tree.appendChild(kNoNode, "Home[Start]");
+    std::vector<std::pair<Opt, std::string>> untouchedTexts;
+    std::vector<std::pair<Opt, bool>> untouchedFlags;
+    for (const OptionInfo& info : GeneratorOptions::all()) {
+        if (info.afterDefaults)
+            continue;
+        if (info.kind == OptionKind::CheckBox)
+            untouchedFlags.emplace_back(info.id, o.isOn(info.id));
+        else if (info.kind == OptionKind::Text || info.kind == OptionKind::Lines)
+            untouchedTexts.emplace_back(info.id, o.text(info.id));
+    }
+
+    applyDefaults(o, tree);
+
+    EXPECT_TRUE(tree.empty());
+    for (const OptionInfo& info : GeneratorOptions::all()) {
+        SCOPED_TRACE(std::string(info.name));
+        if (!info.afterDefaults)
+            continue;
+        const OptionValue& d = *info.afterDefaults;
+        switch (info.kind) {
+        case OptionKind::CheckBox:
+        case OptionKind::RadioButton:
+        case OptionKind::Toggle:
+            EXPECT_EQ(o.isOn(info.id), d.on);
+            break;
+        case OptionKind::Spinner:
+            EXPECT_EQ(o.position(info.id), d.number);
+            break;
+        case OptionKind::ListChoice:
+            EXPECT_EQ(o.index(info.id), d.number);
+            break;
+        case OptionKind::EditableList:
+            EXPECT_EQ(o.index(info.id), d.number);
+            EXPECT_EQ(o.text(info.id), d.text);
+            break;
+        case OptionKind::Text:
+        case OptionKind::Lines:
+        case OptionKind::SpinnerText:
+            EXPECT_EQ(o.text(info.id), d.text);
+            break;
+        }
+    }
+    for (const auto& [id, on] : untouchedFlags)
+        EXPECT_EQ(o.isOn(id), on) << GeneratorOptions::info(id).name;
+    for (const auto& [id, text] : untouchedTexts)
+        EXPECT_EQ(o.text(id), text) << GeneratorOptions::info(id).name;
+}
+
+TEST(OptionsTest, DefaultsLeaveOneMemberOnInEveryGroup) {
+    GeneratorOptions o;
+    for (Opt id : {Opt::isHorizontal, Opt::AlignLeft, Opt::Arrow3D, Opt::ShowLink, Opt::DefLang1,
+                   Opt::IMGUseFile, Opt::SNDUseFile})
+        o.setOn(id, false); // every group empty
+    MenuTree tree;
+    applyDefaults(o, tree);
+    for (RadioGroup g : {RadioGroup::Orientation, RadioGroup::Alignment, RadioGroup::Arrows,
+                         RadioGroup::Statusbar, RadioGroup::Generic, RadioGroup::Image,
+                         RadioGroup::SoundFile}) {
+        int on = 0;
+        for (Opt m : GeneratorOptions::groupMembers(g))
+            on += o.isOn(m) ? 1 : 0;
+        EXPECT_EQ(on, 1);
+    }
+    for (Opt id : {Opt::isHorizontal, Opt::AlignLeft, Opt::Arrow3D, Opt::ShowText, Opt::DefLang1,
+                   Opt::IMGUseThisPath, Opt::SNDUseThisPath})
+        EXPECT_TRUE(o.isOn(id)) << GeneratorOptions::info(id).name;
+}
+
+// Watches the width text with the range it was written under.
+struct WidthWatch : OptionsObserver {
+    GeneratorOptions* o = nullptr;
+    std::vector<std::string> seen;
+    bool centred = false;
+    void optionChanged(Opt id) override {
+        if (id == Opt::WidthEdit)
+            seen.push_back(o->text(Opt::WidthEdit) + "/" + std::to_string(o->maximum(Opt::WidthUpDown)));
+    }
+    void windowCentreRequested() override { centred = true; }
+};
+
+TEST(OptionsTest, DefaultsRunThePercentReactionOnAndOff) {
+    GeneratorOptions o;
+    o.setPosition(Opt::WidthUpDown, 500);
+    WidthWatch watch;
+    watch.o = &o;
+    o.setObserver(&watch);
+    MenuTree tree;
+    applyDefaults(o, tree);
+    // Percent on clamps 500 to 100, off keeps "100" under 0..2000, then the spinner step sets 300.
+    EXPECT_EQ(watch.seen, (std::vector<std::string>{"100/100", "300/2000"}));
+    EXPECT_FALSE(o.isOn(Opt::PercentToggle));
+    EXPECT_EQ(o.maximum(Opt::WidthUpDown), 2000);
+    EXPECT_TRUE(watch.centred);
+}
+
+TEST(OptionsTest, DefaultsWithPercentOn) {
+    GeneratorOptions o;
+    o.setOn(Opt::PercentToggle, true);
+    o.setOn(Opt::PercentToggle2, true);
+    MenuTree tree;
+    applyDefaults(o, tree);
+    EXPECT_FALSE(o.isOn(Opt::PercentToggle));
+    EXPECT_EQ(o.maximum(Opt::WidthUpDown), 2000);
+    EXPECT_EQ(o.text(Opt::WidthEdit), "300");
+    EXPECT_TRUE(o.isOn(Opt::PercentToggle2));
+    EXPECT_EQ(o.maximum(Opt::HeightUpDown), 100);
+    EXPECT_EQ(o.text(Opt::HeightEdit), "20");
+}
+
+TEST(OptionsTest, PercentToggleClampsAndKeeps) {
+    GeneratorOptions o;
+    o.setOn(Opt::PercentToggle, true); // 300 -> 100
+    EXPECT_EQ(o.position(Opt::WidthUpDown), 100);
+    EXPECT_EQ(o.text(Opt::WidthEdit), "100");
+    o.setOn(Opt::PercentToggle, false); // stays 100
+    EXPECT_EQ(o.maximum(Opt::WidthUpDown), 2000);
+    EXPECT_EQ(o.text(Opt::WidthEdit), "100");
+    o.setPosition(Opt::WidthUpDown, 50);
+    o.setOn(Opt::PercentToggle, true);
+    EXPECT_EQ(o.text(Opt::WidthEdit), "50");
+}
+
+TEST(OptionsTest, RadioGroupRules) {
+    GeneratorOptions o;
+    Recorder r;
+    o.setObserver(&r);
+    o.setOn(Opt::AlignRight, true);
+    EXPECT_FALSE(o.isOn(Opt::AlignLeft));
+    EXPECT_FALSE(o.isOn(Opt::AlignCenter));
+    o.setOn(Opt::AlignRight, false); // turning off touches nothing else
+    for (Opt m : GeneratorOptions::groupMembers(RadioGroup::Alignment))
+        EXPECT_FALSE(o.isOn(m));
+    EXPECT_EQ(r.events, (std::vector<std::string>{"AlignLeft", "AlignRight", "AlignRight"}));
+}
+
+TEST(OptionsTest, SettingTheSameValueRunsNothing) {
+    GeneratorOptions o;
+    Recorder r;
+    o.setObserver(&r);
+    o.setOn(Opt::isHorizontal, true);
+    o.setOn(Opt::UseArrows, true);
+    o.setText(Opt::BgColor, "FFCC99");
+    o.setPosition(Opt::WidthUpDown, 300);
+    o.setIndex(Opt::ButtonType, -1);
+    o.setIndex(Opt::ButtonType, 99); // outside the list: none, as it already is
+    o.setMaximum(Opt::WidthUpDown, 2000);
+    EXPECT_TRUE(r.events.empty());
+}
+
+TEST(OptionsTest, SpinnerFollowsValidTypedText) {
+    GeneratorOptions o;
+    const struct {
+        const char* typed;
+        int position;
+    } cases[] = {{"450", 450}, {"abc", 450}, {"2001", 450}, {"-1", 450}, {"1,000", 450},
+                 {"", 450},    {"+7", 7},    {"0", 0},      {"2000", 2000}};
+    for (const auto& c : cases) {
+        o.setText(Opt::WidthEdit, c.typed);
+        EXPECT_EQ(o.position(Opt::WidthUpDown), c.position) << c.typed;
+        EXPECT_EQ(o.text(Opt::WidthEdit), c.typed) << "typed text is kept as typed";
+    }
+}
+
+TEST(OptionsTest, SpinnerPositionSetByCode) {
+    GeneratorOptions o;
+    Recorder r;
+    o.setObserver(&r);
+    o.setPosition(Opt::FontSizeUpdown, 300); // clamped to the range
+    EXPECT_EQ(o.position(Opt::FontSizeUpdown), 200);
+    EXPECT_EQ(o.text(Opt::FontSize), "200");
+    EXPECT_EQ(r.events,
+              (std::vector<std::string>{"changing FontSizeUpdown", "FontSizeUpdown", "FontSize"}));
+    o.setPosition(Opt::WidthUpDown, 1000);
+    EXPECT_EQ(o.text(Opt::WidthEdit), "1000");
+}
+
+TEST(OptionsTest, EditableListIndexAndText) {
+    GeneratorOptions o;
+    EXPECT_EQ(o.index(Opt::DefaultTarget), -1);
+    EXPECT_EQ(o.text(Opt::DefaultTarget), "<don't use default>");
+    o.setIndex(Opt::DefaultTarget, 2);
+    EXPECT_EQ(o.text(Opt::DefaultTarget), "_self");
+    o.setText(Opt::DefaultTarget, "main");
+    EXPECT_EQ(o.index(Opt::DefaultTarget), -1);
+    EXPECT_EQ(o.text(Opt::DefaultTarget), "main");
+    o.setIndex(Opt::DefaultTarget, 7);
+    EXPECT_EQ(o.index(Opt::DefaultTarget), -1);
+    EXPECT_EQ(o.text(Opt::DefaultTarget), "");
+    o.setIndex(Opt::DefaultTarget, 4);
+    EXPECT_EQ(o.text(Opt::DefaultTarget), "<don't use default>");
+}
+
+TEST(OptionsTest, PathModes) {
+    GeneratorOptions o;
+    EXPECT_EQ(o.imagePathMode(), ImagePathMode::FileNameOnly);
+    o.setOn(Opt::IMGUseThisPath, true);
+    EXPECT_EQ(o.imagePathMode(), ImagePathMode::DefaultPath);
+    o.setOn(Opt::IMGUseThisPath, false);
+    EXPECT_EQ(o.imagePathMode(), ImagePathMode::None);
+    o.setOn(Opt::SNDUseFilePath, true);
+    EXPECT_EQ(o.soundPathMode(), ImagePathMode::FullPath);
+}
+
+} // namespace
+} // namespace tarvinex

@@ -1,0 +1,80 @@
+#include "store/text_file.h"
+
+#include "model/error.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace tarvinex {
+namespace {
+
+using test::readBytes;
+using test::TempDir;
+using test::writeBytes;
+
+std::size_t entriesIn(const std::string& folder) {
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder))
+        ++n;
+    return n;
+}
+
+TEST(TextFileTest, ReplacesAndKeepsPermissions) {
+    TempDir dir;
+    const std::string path = dir.file("a.txt");
+    writeBytes(path, "old");
+    ::chmod(path.c_str(), 0640);
+    writeFileSafely(path, std::string("new\0bytes", 9));
+    EXPECT_EQ(readBytes(path), std::string("new\0bytes", 9));
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(entriesIn(dir.path()), 1u) << "no temporary file left behind";
+}
+
+TEST(TextFileTest, FolderAsTargetFails) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("sub"));
+    EXPECT_THROW(writeFileSafely(dir.file("sub"), "x"), Error);
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("sub")));
+    EXPECT_FALSE(regularFileExists(dir.file("x")));
+    EXPECT_FALSE(regularFileExists(dir.file("sub")));
+}
+
+// A write that fails half-way (here: the file size limit) reports the failure and leaves the
+// previous file as it was.
+TEST(TextFileTest, FailedWriteKeepsPreviousFile) {
+    TempDir dir;
+    const std::string path = dir.file("menu.txt");
+    writeBytes(path, "previous content");
+
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            writeFileSafely(path, std::string(1 << 20, 'x'));
+        } catch (const Error& e) {
+            _exit(std::string(e.what()) == "Cannot create file " + path ? 0 : 2);
+        }
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the failure was not reported with the right message";
+    EXPECT_EQ(readBytes(path), "previous content");
+    EXPECT_EQ(entriesIn(dir.path()), 1u) << "no temporary file left behind";
+}
+
+} // namespace
+} // namespace tarvinex

@@ -1,0 +1,155 @@
+#include "store/tree_file.h"
+
+#include "model/error.h"
+#include "model/menu_tree.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tarvinex {
+namespace {
+
+using test::readBytes;
+using test::TempDir;
+using test::writeBytes;
+
+std::vector<std::string> dump(const MenuTree& tree) {
+    std::vector<std::string> out;
+    tree.forEachPreorder([&](NodeId id, int level) {
+        out.push_back(std::to_string(level) + ":" + std::string(tree.text(id)));
+    });
+    return out;
+}
+
+TEST(TreeFileTest, WritesTheExampleByteForByte) {
+    MenuTree tree;
+    tree.appendChild(kNoNode, "Home[Start],index.htm,_top,home.gif");
+    const NodeId products = tree.appendChild(kNoNode, "Products[Produkte],products.htm");
+    tree.appendChild(products, "Tools[Werkzeuge],tools.htm,_self");
+    tree.appendChild(products, "-[-]");
+    tree.appendChild(products, "Parts[Teile],parts.htm");
+    const std::string expected = "Home[Start],index.htm,_top,home.gif\r\n"
+                                 "Products[Produkte],products.htm\r\n"
+                                 "\tTools[Werkzeuge],tools.htm,_self\r\n"
+                                 "\t-[-]\r\n"
+                                 "\tParts[Teile],parts.htm\r\n";
+    TempDir dir;
+    writeTreeFile(tree, dir.file("menu.txt"));
+    EXPECT_EQ(readBytes(dir.file("menu.txt")), expected);
+
+    MenuTree back;
+    readTreeFile(back, dir.file("menu.txt"));
+    EXPECT_EQ(dump(back), dump(tree));
+}
+
+TEST(TreeFileTest, EmptyTreeIsAnEmptyFile) {
+    TempDir dir;
+    MenuTree tree;
+    writeTreeFile(tree, dir.file("empty.txt"));
+    EXPECT_EQ(readBytes(dir.file("empty.txt")), "");
+    tree.appendChild(kNoNode, "old");
+    readTreeFile(tree, dir.file("empty.txt"));
+    EXPECT_TRUE(tree.empty());
+}
+
+TEST(TreeFileTest, UnicodeAndOddBytesRoundTrip) {
+    MenuTree tree;
+    const NodeId a = tree.appendChild(kNoNode, "Über[Über uns],ü.htm ");
+    tree.appendChild(a, "x\ty[z]");
+    TempDir dir;
+    writeTreeFile(tree, dir.file("t.txt"));
+    MenuTree back;
+    readTreeFile(back, dir.file("t.txt"));
+    EXPECT_EQ(dump(back), dump(tree));
+}
+
+struct ReadCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> nodes;
+
+    friend void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class TreeReadTest : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(TreeReadTest, BuildsTheTree) {
+    MenuTree tree;
+    readTreeText(tree, GetParam().bytes);
+    EXPECT_EQ(dump(tree), GetParam().nodes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, TreeReadTest,
+    testing::Values(
+        ReadCase{"LfOnly", "A\n\tB\nC\n", {"0:A", "1:B", "0:C"}},
+        ReadCase{"CrOnly", "A\r\tB\rC", {"0:A", "1:B", "0:C"}},
+        ReadCase{"LastLineWithoutEnd", "A\r\n\tB", {"0:A", "1:B"}},
+        ReadCase{"LfCrLeavesEmptyLine", "A\n\rB\n", {"0:A", "0:", "0:B"}},
+        ReadCase{"NulEndsText", std::string("A\r\nB\0C\r\nD", 9), {"0:A", "0:B"}},
+        ReadCase{"SpacesAndTabsMix", "A\n B\n\t C\n \t\tD\n \tE\n", {"0:A", "1:B", "2:C", "3:D", "2:E"}},
+        ReadCase{"TrailingSpacesKept", "A  \n", {"0:A  "}},
+        ReadCase{"FirstLineIndentedIsTopLevel", "\t\tA\n\tB\n", {"0:A", "1:B"}},
+        ReadCase{"EmptyLineIsTopLevelNode", "A\n\nB\n", {"0:A", "0:", "0:B"}},
+        ReadCase{"TabsOnlyLine", "A\n\tB\n\t\n", {"0:A", "1:B", "1:"}},
+        ReadCase{"BackSeveralLevels", "A\n\tB\n\t\tC\n\t\t\tD\n\tE\nF\n",
+                 {"0:A", "1:B", "2:C", "3:D", "1:E", "0:F"}},
+        ReadCase{"ZeroBytes", "", {}}),
+    [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
+
+TEST(TreeFileTest, TooDeepLineStopsWithLevelMessage) {
+    MenuTree tree;
+    try {
+        readTreeText(tree, "\t\tA\r\n\t\t\tB x\r\nC\r\n");
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()), "Invalid level (3) for item \"B x\"");
+    }
+    EXPECT_EQ(dump(tree), (std::vector<std::string>{"0:A"}));
+}
+
+TEST(TreeFileTest, LeadingSpaceInTextCountsAsIndentation) {
+    MenuTree tree;
+    const NodeId a = tree.appendChild(kNoNode, "A");
+    tree.appendChild(kNoNode, " B");
+    MenuTree back;
+    readTreeText(back, treeFileBytes(tree));
+    EXPECT_EQ(dump(back), (std::vector<std::string>{"0:A", "1:B"}));
+
+    tree.appendChild(a, " C"); // written as tab + space: two levels below A
+    EXPECT_THROW(readTreeText(back, treeFileBytes(tree)), Error);
+}
+
+TEST(TreeFileTest, MissingFileLeavesTreeUnchanged) {
+    TempDir dir;
+    MenuTree tree;
+    tree.appendChild(kNoNode, "keep");
+    const std::string path = dir.file("nope.txt");
+    try {
+        readTreeFile(tree, path);
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot open file " + path);
+    }
+    EXPECT_EQ(dump(tree), (std::vector<std::string>{"0:keep"}));
+    EXPECT_THROW(readTreeFile(tree, dir.path()), Error); // a folder is no tree file
+    EXPECT_EQ(tree.size(), 1u);
+}
+
+TEST(TreeFileTest, UncreatableFile) {
+    TempDir dir;
+    MenuTree tree;
+    const std::string path = dir.file("no/such/folder.txt");
+    try {
+        writeTreeFile(tree, path);
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot create file " + path);
+    }
+}
+
+} // namespace
+} // namespace tarvinex
