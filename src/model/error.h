@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace tarvinex {
 
@@ -11,5 +12,14 @@ class Error : public std::runtime_error {
 public:
     explicit Error(const std::string& message) : std::runtime_error(message) {}
 };
+
+// The text of the error box: the message, with a full stop added when its last character sorts
+// after "." ("Cannot open file x" gains one, a message ending in a quote does not).
+inline std::string errorBoxText(std::string_view message) {
+    std::string text(message);
+    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.')
+        text += '.';
+    return text;
+}
 
 } // namespace tarvinex
