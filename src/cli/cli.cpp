@@ -267,7 +267,8 @@ int composeCommand(const std::vector<std::string>& argv, std::ostream& out) {
             else if (value == "none")
                 mode = ImagePathMode::None;
             else
-                throw UsageError("--image-mode takes file, path, this or none, not '" + value + "'");
+                throw UsageError("--image-mode takes file, path, this or none, not '" + value +
+                                 "'");
         } else {
             throw UsageError("unknown argument '" + arg + "'");
         }

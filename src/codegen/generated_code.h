@@ -7,8 +7,9 @@
 
 namespace tarvinex {
 
-// An ordered list of text lines without terminators, kept in one character buffer so that a
-// generated page of a million menu items is two allocations, not a million.
+// An ordered list of text lines. The lines carry no terminator of their own; the buffer keeps each
+// followed by CR LF, which is how every file the code goes to wants them, so a generated page of
+// a million menu items is two allocations and is written out without another copy.
 class GeneratedCode {
 public:
     std::size_t lineCount() const { return m_ends.size(); }
@@ -22,10 +23,13 @@ public:
     // Builds a line from pieces: any number of add, then finishLine.
     void add(std::string_view piece) { m_chars.append(piece); }
     void add(char c) { m_chars.push_back(c); }
-    void finishLine() { m_ends.push_back(m_chars.size()); }
+    void finishLine() {
+        m_ends.push_back(m_chars.size());
+        m_chars += "\r\n";
+    }
 
     // Every line followed by CR LF: the bytes of a code file or the preview page.
-    std::string toFileBytes() const;
+    const std::string& toFileBytes() const { return m_chars; }
     // All lines joined with nothing in between.
     std::string joined() const;
 

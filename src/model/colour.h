@@ -20,8 +20,14 @@ inline constexpr std::uint32_t colorValue(int red, int green, int blue) {
     return static_cast<std::uint32_t>(red) | static_cast<std::uint32_t>(green) << 8 |
            static_cast<std::uint32_t>(blue) << 16;
 }
-inline constexpr int redOf(std::uint32_t value) { return static_cast<int>(value & 0xFF); }
-inline constexpr int greenOf(std::uint32_t value) { return static_cast<int>(value >> 8 & 0xFF); }
-inline constexpr int blueOf(std::uint32_t value) { return static_cast<int>(value >> 16 & 0xFF); }
+inline constexpr int redOf(std::uint32_t value) {
+    return static_cast<int>(value & 0xFF);
+}
+inline constexpr int greenOf(std::uint32_t value) {
+    return static_cast<int>(value >> 8 & 0xFF);
+}
+inline constexpr int blueOf(std::uint32_t value) {
+    return static_cast<int>(value >> 16 & 0xFF);
+}
 
 } // namespace tarvinex

@@ -1,5 +1,7 @@
 #include "model/menu_tree.h"
 
+#include "model/large_buffer.h"
+
 #include <limits>
 #include <stdexcept>
 
@@ -216,6 +218,11 @@ void MenuTree::beginReset(std::string chars) {
     m_garbage = 0;
     m_firstRoot = m_lastRoot = m_freeList = kNoNode;
     m_count = 0;
+}
+
+void MenuTree::reserveNodes(std::size_t count) {
+    m_nodes.reserve(count);
+    adviseLargeBuffer(m_nodes.data(), m_nodes.capacity() * sizeof(Node));
 }
 
 NodeId MenuTree::appendChildSpan(NodeId parent, std::size_t offset, std::size_t length) {

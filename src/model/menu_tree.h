@@ -100,6 +100,7 @@ public:
     // done so that an observer sees one reset for the whole load.
     void beginReset(std::string chars);
     std::string_view bulkText() const { return m_chars; }
+    void reserveNodes(std::size_t count);
     NodeId appendChildSpan(NodeId parent, std::size_t offset, std::size_t length);
     void endReset();
 

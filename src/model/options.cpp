@@ -16,9 +16,15 @@ using S = StoredAs;
 
 constexpr OptionValue on{true, 0, {}};
 constexpr OptionValue off{false, 0, {}};
-constexpr OptionValue num(int n) { return OptionValue{false, n, {}}; }
-constexpr OptionValue txt(std::string_view t) { return OptionValue{false, 0, t}; }
-constexpr OptionValue pick(int n, std::string_view t) { return OptionValue{false, n, t}; }
+constexpr OptionValue num(int n) {
+    return OptionValue{false, n, {}};
+}
+constexpr OptionValue txt(std::string_view t) {
+    return OptionValue{false, 0, t};
+}
+constexpr OptionValue pick(int n, std::string_view t) {
+    return OptionValue{false, n, t};
+}
 constexpr std::optional<OptionValue> unchanged = std::nullopt;
 
 // clang-format off
@@ -176,8 +182,7 @@ std::optional<Opt> GeneratorOptions::findByName(std::string_view controlName) {
 
 std::optional<Opt> GeneratorOptions::findByStoredName(std::string_view storedName) {
     for (const OptionInfo& o : kOptions) {
-        if (o.storedAs != S::Nothing && o.storedAs != S::FragmentFile &&
-            o.storedName == storedName)
+        if (o.storedAs != S::Nothing && o.storedAs != S::FragmentFile && o.storedName == storedName)
             return o.id;
     }
     return std::nullopt;

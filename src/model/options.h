@@ -110,7 +110,16 @@ enum class OptionKind {
     EditableList, // free text plus the index of the entry last picked
 };
 
-enum class RadioGroup { None, Orientation, Alignment, Arrows, Statusbar, Generic, Image, SoundFile };
+enum class RadioGroup {
+    None,
+    Orientation,
+    Alignment,
+    Arrows,
+    Statusbar,
+    Generic,
+    Image,
+    SoundFile
+};
 
 enum class StoredAs { Nothing, Bool, Integer, String, FragmentFile };
 

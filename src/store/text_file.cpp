@@ -1,6 +1,7 @@
 #include "store/text_file.h"
 
 #include "model/error.h"
+#include "model/large_buffer.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -62,12 +63,18 @@ std::string readWholeFile(const std::string& path) {
     if (::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode))
         throw fail();
 
+    // Read straight into the buffer; it grows only when the file is longer than it said
+    // (pipes, files still being written).
+    const std::size_t expected = S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0;
     std::string data;
-    if (S_ISREG(st.st_mode) && st.st_size > 0)
-        data.reserve(static_cast<std::size_t>(st.st_size));
-    char chunk[1 << 16];
+    data.reserve(expected + 4096);
+    adviseLargeBuffer(data.data(), data.capacity());
+    data.resize(data.capacity());
+    std::size_t used = 0;
     for (;;) {
-        const ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
+        if (used == data.size())
+            data.resize(data.size() * 2);
+        const ssize_t n = ::read(fd.get(), data.data() + used, data.size() - used);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -75,8 +82,9 @@ std::string readWholeFile(const std::string& path) {
         }
         if (n == 0)
             break;
-        data.append(chunk, static_cast<std::size_t>(n));
+        used += static_cast<std::size_t>(n);
     }
+    data.resize(used);
     return data;
 }
 
@@ -89,7 +97,8 @@ void writeFileSafely(const std::string& path, std::string_view bytes) {
         throw fail();
 
     const std::size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string folder =
+        slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
     std::string pattern = folder + "." + base + ".tmp-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());

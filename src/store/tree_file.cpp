@@ -5,6 +5,8 @@
 #include "model/menu_tree.h"
 #include "store/text_file.h"
 
+#include <algorithm>
+
 namespace tarvinex {
 
 std::string treeFileBytes(const MenuTree& tree) {
@@ -29,6 +31,7 @@ void readTreeFile(MenuTree& tree, const std::string& path) {
 void readTreeText(MenuTree& tree, std::string bytes) {
     tree.beginReset(std::move(bytes));
     const std::string_view all = tree.bulkText();
+    tree.reserveNodes(static_cast<std::size_t>(std::count(all.begin(), all.end(), '\n')) + 1);
 
     NodeId previous = kNoNode;
     int previousLevel = 0;

@@ -2,7 +2,6 @@
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -35,11 +34,11 @@ const char* const kTree = "Home[Start],index.html\r\n"
 TEST(CliTest, GeneratesTheWorkedExample) {
     TempDir dir;
     writeBytes(dir.file("menu.txt"), kTree);
-    const ProcessResult r =
-        cli({"generate", "--tree", dir.file("menu.txt"), "--set", "AppletName=MyMenu",
-             "--set", "PercentToggle=1", "--set", "WidthEdit=100", "--set", "ButtonType=2",
-             "--set", "Border3D=1", "--set", "AlignCenter=1", "--set", "ArrowSolid=1",
-             "--set", "UseSound=0", "--set", "BoldButton=1", "--set", "SubUsesSame=0"});
+    const ProcessResult r = cli(
+        {"generate",        "--tree", dir.file("menu.txt"), "--set", "AppletName=MyMenu", "--set",
+         "PercentToggle=1", "--set",  "WidthEdit=100",      "--set", "ButtonType=2",      "--set",
+         "Border3D=1",      "--set",  "AlignCenter=1",      "--set", "ArrowSolid=1",      "--set",
+         "UseSound=0",      "--set",  "BoldButton=1",       "--set", "SubUsesSame=0"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     const std::string P = "        ";
@@ -76,12 +75,14 @@ TEST(CliTest, GeneratesTheWorkedExample) {
 TEST(CliTest, OutputModes) {
     TempDir dir;
     writeBytes(dir.file("menu.txt"), kTree);
-    ProcessResult r = cli({"generate", "--tree", dir.file("menu.txt"), "--items-only", "--lang", "2"});
+    ProcessResult r =
+        cli({"generate", "--tree", dir.file("menu.txt"), "--items-only", "--lang", "2"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "{Start,index.html}\r\n{Produkte,products.html,_self}\r\n"
                      "{|Software,soft.html,_blank}\r\n{||Werkzeuge,tools.html}\r\n{|-}\r\n");
 
-    r = cli({"generate", "--tree", dir.file("menu.txt"), "--menu-file", "-o", dir.file("items.txt")});
+    r = cli(
+        {"generate", "--tree", dir.file("menu.txt"), "--menu-file", "-o", dir.file("items.txt")});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(readBytes(dir.file("items.txt")),
@@ -94,17 +95,17 @@ TEST(CliTest, DefaultsThenSetsInOrderAndFragments) {
     writeBytes(dir.file("pre.htm"), "<html>\n<body>");
     writeBytes(dir.file("post.htm"), "</body>\r</html>\r\n");
     writeBytes(dir.file("params.htm"), "<param name=\"x\" value=\"y\">\n");
-    const ProcessResult r =
-        cli({"generate", "--defaults", "--set", "IncludeBasicHTML=1", "--set", "AlignRight=1",
-             "--set", "AlignCenter=1", "--set", "NoNagMode=1", "--pre", dir.file("pre.htm"),
-             "--params", dir.file("params.htm"), "--post", dir.file("post.htm"), "--set",
-             "FontSize=14"});
+    const ProcessResult r = cli({"generate", "--defaults", "--set", "IncludeBasicHTML=1", "--set",
+                                 "AlignRight=1", "--set", "AlignCenter=1", "--set", "NoNagMode=1",
+                                 "--pre", dir.file("pre.htm"), "--params", dir.file("params.htm"),
+                                 "--post", dir.file("post.htm"), "--set", "FontSize=14"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out.rfind("<html>\r\n<body>\r\n<applet code=\"apPopupMenu\" archive=\"apPopupMenu.jar\" "
-                          "name=\"MyMenu\" width=\"300\" height=\"20\" MAYSCRIPT>\r\n"
-                          "<param name=\"x\" value=\"y\">\r\n",
-                          0),
-              0u)
+    EXPECT_EQ(
+        r.out.rfind("<html>\r\n<body>\r\n<applet code=\"apPopupMenu\" archive=\"apPopupMenu.jar\" "
+                    "name=\"MyMenu\" width=\"300\" height=\"20\" MAYSCRIPT>\r\n"
+                    "<param name=\"x\" value=\"y\">\r\n",
+                    0),
+        0u)
         << r.out;
     EXPECT_NE(r.out.find("value=\"center\""), std::string::npos);
     EXPECT_NE(r.out.find("\"buttonType\" value=\"2\""), std::string::npos);
@@ -116,7 +117,8 @@ TEST(CliTest, DefaultsThenSetsInOrderAndFragments) {
 }
 
 TEST(CliTest, ItemDecodeAndCompose) {
-    ProcessResult r = cli({"item", "decode", "Home[Start],index.htm,_top,home.gif", "--level", "1"});
+    ProcessResult r =
+        cli({"item", "decode", "Home[Start],index.htm,_top,home.gif", "--level", "1"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "Label1=Home\nLabel2=Start\nLink=index.htm\nTarget=_top,home.gif\nImage=\n");
 
@@ -150,8 +152,9 @@ TEST_P(CliFailureTest, ReportsOneLineAndStatus) {
     writeBytes(dir.file("deep.txt"), "A\r\n\t\t\tB\r\n");
     std::vector<std::string> args;
     for (const std::string& a : GetParam().args)
-        args.push_back(a == "@deep" ? dir.file("deep.txt")
-                                    : a == "@nofolder" ? dir.file("no/out.txt") : a);
+        args.push_back(a == "@deep"       ? dir.file("deep.txt")
+                       : a == "@nofolder" ? dir.file("no/out.txt")
+                                          : a);
     const ProcessResult r = cli(args);
     EXPECT_EQ(r.status, GetParam().status);
     EXPECT_EQ(r.out, "");
@@ -164,19 +167,24 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         FailureCase{"NoCommand", {}, 2, "no command"},
         FailureCase{"UnknownCommand", {"frobnicate"}, 2, "unknown command"},
-        FailureCase{"UnknownOption", {"generate", "--set", "Nope=1"}, 2, "unknown option name 'Nope'"},
+        FailureCase{
+            "UnknownOption", {"generate", "--set", "Nope=1"}, 2, "unknown option name 'Nope'"},
         FailureCase{"SetWithoutEquals", {"generate", "--set", "BgColor"}, 2, "NAME=VALUE"},
         FailureCase{"BadLanguage", {"generate", "--lang", "3"}, 2, "--lang"},
         FailureCase{"MissingValue", {"generate", "--tree"}, 2, "needs a value"},
         FailureCase{"TwoOutputs", {"generate", "--items-only", "--menu-file"}, 2, "at most one"},
         FailureCase{"BadLevel", {"item", "decode", "x", "--level", "a"}, 2, "--level"},
         FailureCase{"BadImageMode", {"item", "compose", "--image-mode", "x"}, 2, "--image-mode"},
-        FailureCase{"MissingTree", {"generate", "--tree", "/nonexistent/t.txt"}, 1,
+        FailureCase{"MissingTree",
+                    {"generate", "--tree", "/nonexistent/t.txt"},
+                    1,
                     "Cannot open file /nonexistent/t.txt"},
-        FailureCase{"MissingFragment", {"generate", "--pre", "/nonexistent/p.htm"}, 1,
+        FailureCase{"MissingFragment",
+                    {"generate", "--pre", "/nonexistent/p.htm"},
+                    1,
                     "Cannot open file /nonexistent/p.htm"},
-        FailureCase{"InvalidLevel", {"generate", "--tree", "@deep"}, 1,
-                    "Invalid level (3) for item \"B\""},
+        FailureCase{
+            "InvalidLevel", {"generate", "--tree", "@deep"}, 1, "Invalid level (3) for item \"B\""},
         FailureCase{"UncreatableOutput", {"generate", "-o", "@nofolder"}, 1, "Cannot create file"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 

@@ -71,15 +71,16 @@ TEST_P(FragmentReadTest, LineEndsBecomeCrLf) {
     EXPECT_EQ(readFragmentFile(path), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    LineEnds, FragmentReadTest,
-    testing::Values(FragmentCase{"CrLf", "a\r\nb\r\n", "a\r\nb\r\n"},
-                    FragmentCase{"LfOnly", "a\nb\n", "a\r\nb\r\n"},
-                    FragmentCase{"CrOnly", "a\rb", "a\r\nb"},
-                    FragmentCase{"LfCr", "a\n\rb", "a\r\n\r\nb"},
-                    FragmentCase{"NoFinalBreak", "<p>\nlast", "<p>\r\nlast"},
-                    FragmentCase{"Empty", "", ""}),
-    [](const testing::TestParamInfo<FragmentCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(LineEnds, FragmentReadTest,
+                         testing::Values(FragmentCase{"CrLf", "a\r\nb\r\n", "a\r\nb\r\n"},
+                                         FragmentCase{"LfOnly", "a\nb\n", "a\r\nb\r\n"},
+                                         FragmentCase{"CrOnly", "a\rb", "a\r\nb"},
+                                         FragmentCase{"LfCr", "a\n\rb", "a\r\n\r\nb"},
+                                         FragmentCase{"NoFinalBreak", "<p>\nlast", "<p>\r\nlast"},
+                                         FragmentCase{"Empty", "", ""}),
+                         [](const testing::TestParamInfo<FragmentCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(CodeFilesTest, SplitLinesIgnoresOneFinalBreak) {
     EXPECT_EQ(splitLines("a\r\nb\r\n"), (std::vector<std::string_view>{"a", "b"}));

@@ -3,7 +3,6 @@
 #include "model/options.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -47,7 +46,9 @@ struct WorkedExample : testing::Test {
         tree.appendChild(products, "-[-]");
     }
 
-    Lines run(GenerationMode mode, int language) { return generate(o, tree, mode, language).lines(); }
+    Lines run(GenerationMode mode, int language) {
+        return generate(o, tree, mode, language).lines();
+    }
 };
 
 Lines header() {
@@ -133,16 +134,19 @@ TEST_P(OptionEdgeTest, ShapesTheOutput) {
 INSTANTIATE_TEST_SUITE_P(
     EdgeCases, OptionEdgeTest,
     testing::Values(
-        OptionCase{"PixelWidth", [](GeneratorOptions& o) { o.setText(Opt::WidthEdit, "100"); },
-                   "<applet",
-                   {R"(<applet code="apPopupMenu" archive="apPopupMenu.jar" name="apPopmenuApplet" width="100" height="20" MAYSCRIPT>)"}},
-        OptionCase{"PercentHeightTypedTextAsTyped",
-                   [](GeneratorOptions& o) {
-                       o.setOn(Opt::PercentToggle2, true);
-                       o.setText(Opt::HeightEdit, " 5x");
-                   },
-                   "<applet",
-                   {R"(<applet code="apPopupMenu" archive="apPopupMenu.jar" name="apPopmenuApplet" width="300" height= 5x% MAYSCRIPT>)"}},
+        OptionCase{
+            "PixelWidth",
+            [](GeneratorOptions& o) { o.setText(Opt::WidthEdit, "100"); },
+            "<applet",
+            {R"(<applet code="apPopupMenu" archive="apPopupMenu.jar" name="apPopmenuApplet" width="100" height="20" MAYSCRIPT>)"}},
+        OptionCase{
+            "PercentHeightTypedTextAsTyped",
+            [](GeneratorOptions& o) {
+                o.setOn(Opt::PercentToggle2, true);
+                o.setText(Opt::HeightEdit, " 5x");
+            },
+            "<applet",
+            {R"(<applet code="apPopupMenu" archive="apPopupMenu.jar" name="apPopmenuApplet" width="300" height= 5x% MAYSCRIPT>)"}},
         OptionCase{"CodebaseEmptyNoMayScriptBlankArchive",
                    [](GeneratorOptions& o) {
                        o.setOn(Opt::UseCodebase, true);
@@ -154,37 +158,45 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    "<applet",
                    {R"(<applet code="" archive=" " codebase="" width="300" height="20">)"}},
-        OptionCase{"CodebaseExample",
-                   [](GeneratorOptions& o) {
-                       o.setOn(Opt::UseCodebase, true);
-                       o.setOn(Opt::MayScript, false);
-                       o.setText(Opt::AppletName, "");
-                   },
-                   "<applet",
-                   {R"(<applet code="apPopupMenu" archive="apPopupMenu.jar" codebase=".\" width="300" height="20">)"}},
-        OptionCase{"NoButtonTypeWritesZero", [](GeneratorOptions&) {}, "buttonType",
+        OptionCase{
+            "CodebaseExample",
+            [](GeneratorOptions& o) {
+                o.setOn(Opt::UseCodebase, true);
+                o.setOn(Opt::MayScript, false);
+                o.setText(Opt::AppletName, "");
+            },
+            "<applet",
+            {R"(<applet code="apPopupMenu" archive="apPopupMenu.jar" codebase=".\" width="300" height="20">)"}},
+        OptionCase{"NoButtonTypeWritesZero",
+                   [](GeneratorOptions&) {},
+                   "buttonType",
                    {P + R"(<param name="buttonType" value="0">)"}},
         OptionCase{"BoldAndItalic",
                    [](GeneratorOptions& o) {
                        o.setOn(Opt::BoldButton, true);
                        o.setOn(Opt::ItalicButton, true);
                    },
-                   "\"font\"", {P + R"(<param name="font" value="Arial,12,3">)"}},
+                   "\"font\"",
+                   {P + R"(<param name="font" value="Arial,12,3">)"}},
         OptionCase{"ItalicOnlyTypedSize",
                    [](GeneratorOptions& o) {
                        o.setOn(Opt::ItalicButton, true);
                        o.setText(Opt::FontSize, "1,000");
                    },
-                   "\"font\"", {P + R"(<param name="font" value="Arial,1,000,2">)"}},
-        OptionCase{"SoundOnBothEmpty", [](GeneratorOptions& o) { o.setOn(Opt::UseSound, true); },
-                   "Sound", {}},
+                   "\"font\"",
+                   {P + R"(<param name="font" value="Arial,1,000,2">)"}},
+        OptionCase{"SoundOnBothEmpty",
+                   [](GeneratorOptions& o) { o.setOn(Opt::UseSound, true); },
+                   "Sound",
+                   {}},
         OptionCase{"SoundOffBothFilled",
                    [](GeneratorOptions& o) {
                        o.setOn(Opt::UseSound, false);
                        o.setText(Opt::UseSoundclick, "c.au");
                        o.setText(Opt::UseSoundfilename, "o.au");
                    },
-                   "Sound", {}},
+                   "Sound",
+                   {}},
         OptionCase{"ClickSoundBeforeOverSound",
                    [](GeneratorOptions& o) {
                        o.setText(Opt::UseSoundclick, "c.au");
@@ -193,20 +205,30 @@ INSTANTIATE_TEST_SUITE_P(
                    "Sound",
                    {P + R"(<param name="clickSound" value="c.au">)",
                     P + R"(<param name="overSound" value="o.au">)"}},
-        OptionCase{"NoArrowsOnlyShowArrowsLine", [](GeneratorOptions& o) { o.setOn(Opt::UseArrows, false); },
-                   "Arrows", {P + R"(<param name="showArrows" value="false">)"}},
-        OptionCase{"Arrows3D", [](GeneratorOptions&) {}, "Arrows",
+        OptionCase{"NoArrowsOnlyShowArrowsLine",
+                   [](GeneratorOptions& o) { o.setOn(Opt::UseArrows, false); },
+                   "Arrows",
+                   {P + R"(<param name="showArrows" value="false">)"}},
+        OptionCase{"Arrows3D",
+                   [](GeneratorOptions&) {},
+                   "Arrows",
                    {P + R"(<param name="solidArrows" value="false">)"}},
         OptionCase{"VerticalWhenOrientationGroupEmpty",
-                   [](GeneratorOptions& o) { o.setOn(Opt::isHorizontal, false); }, "isHorizontal",
+                   [](GeneratorOptions& o) { o.setOn(Opt::isHorizontal, false); },
+                   "isHorizontal",
                    {P + R"(<param name="isHorizontal" value="false">)"}},
         OptionCase{"RightWhenAlignmentGroupEmpty",
-                   [](GeneratorOptions& o) { o.setOn(Opt::AlignLeft, false); }, "alignText",
+                   [](GeneratorOptions& o) { o.setOn(Opt::AlignLeft, false); },
+                   "alignText",
                    {P + R"(<param name="alignText" value="right">)"}},
-        OptionCase{"EmptyStatusString", [](GeneratorOptions& o) { o.setText(Opt::StatusString, ""); },
-                   "statusString", {P + R"(<param name="statusString" value="">)"}},
-        OptionCase{"StatusTextWhenShowText", [](GeneratorOptions& o) { o.setOn(Opt::ShowText, true); },
-                   "\"status\"", {P + R"(<param name="status" value="text">)"}}),
+        OptionCase{"EmptyStatusString",
+                   [](GeneratorOptions& o) { o.setText(Opt::StatusString, ""); },
+                   "statusString",
+                   {P + R"(<param name="statusString" value="">)"}},
+        OptionCase{"StatusTextWhenShowText",
+                   [](GeneratorOptions& o) { o.setOn(Opt::ShowText, true); },
+                   "\"status\"",
+                   {P + R"(<param name="status" value="text">)"}}),
     [](const testing::TestParamInfo<OptionCase>& info) { return std::string(info.param.name); });
 
 TEST(GeneratorTest, OptionalParameterLinesInOrder) {

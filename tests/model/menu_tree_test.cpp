@@ -1,7 +1,6 @@
 #include "model/menu_tree.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -34,7 +33,7 @@ struct Sample {
 TEST(MenuTreeTest, PreorderIndexLevelAndNavigation) {
     Sample s;
     EXPECT_EQ(dump(s.tree), (std::vector<std::string>{"0:Home", "0:Products", "1:Tools", "2:Parts",
-                                                       "1:-[-]", "0:Contact"}));
+                                                      "1:-[-]", "0:Contact"}));
     EXPECT_EQ(s.tree.size(), 6u);
     EXPECT_EQ(s.tree.nodeIndex(s.parts), 3u);
     EXPECT_EQ(s.tree.nodeAt(4), s.sep);
@@ -73,12 +72,12 @@ TEST(MenuTreeTest, MoveBeforeTarget) {
     Sample s;
     // Onto a first child: becomes that parent's first child, with its subtree.
     ASSERT_TRUE(s.tree.moveBefore(s.contact, s.tools));
-    EXPECT_EQ(dump(s.tree), (std::vector<std::string>{"0:Home", "0:Products", "1:Contact", "1:Tools",
-                                                       "2:Parts", "1:-[-]"}));
+    EXPECT_EQ(dump(s.tree), (std::vector<std::string>{"0:Home", "0:Products", "1:Contact",
+                                                      "1:Tools", "2:Parts", "1:-[-]"}));
     // A subtree moves as a whole, up to the top level.
     ASSERT_TRUE(s.tree.moveBefore(s.tools, s.home));
     EXPECT_EQ(dump(s.tree), (std::vector<std::string>{"0:Tools", "1:Parts", "0:Home", "0:Products",
-                                                       "1:Contact", "1:-[-]"}));
+                                                      "1:Contact", "1:-[-]"}));
 }
 
 TEST(MenuTreeTest, MoveRefusedOntoItselfOrDescendant) {

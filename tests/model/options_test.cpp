@@ -2,7 +2,6 @@
 #include "model/options.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -106,9 +105,9 @@ TEST(OptionsTest, DefaultsLeaveOneMemberOnInEveryGroup) {
         o.setOn(id, false); // every group empty
     MenuTree tree;
     applyDefaults(o, tree);
-    for (RadioGroup g : {RadioGroup::Orientation, RadioGroup::Alignment, RadioGroup::Arrows,
-                         RadioGroup::Statusbar, RadioGroup::Generic, RadioGroup::Image,
-                         RadioGroup::SoundFile}) {
+    for (RadioGroup g :
+         {RadioGroup::Orientation, RadioGroup::Alignment, RadioGroup::Arrows, RadioGroup::Statusbar,
+          RadioGroup::Generic, RadioGroup::Image, RadioGroup::SoundFile}) {
         int on = 0;
         for (Opt m : GeneratorOptions::groupMembers(g))
             on += o.isOn(m) ? 1 : 0;
@@ -126,7 +125,8 @@ struct WidthWatch : OptionsObserver {
     bool centred = false;
     void optionChanged(Opt id) override {
         if (id == Opt::WidthEdit)
-            seen.push_back(o->text(Opt::WidthEdit) + "/" + std::to_string(o->maximum(Opt::WidthUpDown)));
+            seen.push_back(o->text(Opt::WidthEdit) + "/" +
+                           std::to_string(o->maximum(Opt::WidthUpDown)));
     }
     void windowCentreRequested() override { centred = true; }
 };
@@ -205,7 +205,7 @@ TEST(OptionsTest, SpinnerFollowsValidTypedText) {
     const struct {
         const char* typed;
         int position;
-    } cases[] = {{"450", 450}, {"abc", 450}, {"2001", 450}, {"-1", 450}, {"1,000", 450},
+    } cases[] = {{"450", 450}, {"abc", 450}, {"2001", 450}, {"-1", 450},   {"1,000", 450},
                  {"", 450},    {"+7", 7},    {"0", 0},      {"2000", 2000}};
     for (const auto& c : cases) {
         o.setText(Opt::WidthEdit, c.typed);

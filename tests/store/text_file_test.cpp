@@ -1,12 +1,10 @@
-#include "store/text_file.h"
-
 #include "model/error.h"
+#include "store/text_file.h"
 #include "support/temp_dir.h"
-
-#include <gtest/gtest.h>
 
 #include <csignal>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>

@@ -1,11 +1,9 @@
-#include "store/tree_file.h"
-
 #include "model/error.h"
 #include "model/menu_tree.h"
+#include "store/tree_file.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -84,20 +82,22 @@ TEST_P(TreeReadTest, BuildsTheTree) {
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, TreeReadTest,
-    testing::Values(
-        ReadCase{"LfOnly", "A\n\tB\nC\n", {"0:A", "1:B", "0:C"}},
-        ReadCase{"CrOnly", "A\r\tB\rC", {"0:A", "1:B", "0:C"}},
-        ReadCase{"LastLineWithoutEnd", "A\r\n\tB", {"0:A", "1:B"}},
-        ReadCase{"LfCrLeavesEmptyLine", "A\n\rB\n", {"0:A", "0:", "0:B"}},
-        ReadCase{"NulEndsText", std::string("A\r\nB\0C\r\nD", 9), {"0:A", "0:B"}},
-        ReadCase{"SpacesAndTabsMix", "A\n B\n\t C\n \t\tD\n \tE\n", {"0:A", "1:B", "2:C", "3:D", "2:E"}},
-        ReadCase{"TrailingSpacesKept", "A  \n", {"0:A  "}},
-        ReadCase{"FirstLineIndentedIsTopLevel", "\t\tA\n\tB\n", {"0:A", "1:B"}},
-        ReadCase{"EmptyLineIsTopLevelNode", "A\n\nB\n", {"0:A", "0:", "0:B"}},
-        ReadCase{"TabsOnlyLine", "A\n\tB\n\t\n", {"0:A", "1:B", "1:"}},
-        ReadCase{"BackSeveralLevels", "A\n\tB\n\t\tC\n\t\t\tD\n\tE\nF\n",
-                 {"0:A", "1:B", "2:C", "3:D", "1:E", "0:F"}},
-        ReadCase{"ZeroBytes", "", {}}),
+    testing::Values(ReadCase{"LfOnly", "A\n\tB\nC\n", {"0:A", "1:B", "0:C"}},
+                    ReadCase{"CrOnly", "A\r\tB\rC", {"0:A", "1:B", "0:C"}},
+                    ReadCase{"LastLineWithoutEnd", "A\r\n\tB", {"0:A", "1:B"}},
+                    ReadCase{"LfCrLeavesEmptyLine", "A\n\rB\n", {"0:A", "0:", "0:B"}},
+                    ReadCase{"NulEndsText", std::string("A\r\nB\0C\r\nD", 9), {"0:A", "0:B"}},
+                    ReadCase{"SpacesAndTabsMix",
+                             "A\n B\n\t C\n \t\tD\n \tE\n",
+                             {"0:A", "1:B", "2:C", "3:D", "2:E"}},
+                    ReadCase{"TrailingSpacesKept", "A  \n", {"0:A  "}},
+                    ReadCase{"FirstLineIndentedIsTopLevel", "\t\tA\n\tB\n", {"0:A", "1:B"}},
+                    ReadCase{"EmptyLineIsTopLevelNode", "A\n\nB\n", {"0:A", "0:", "0:B"}},
+                    ReadCase{"TabsOnlyLine", "A\n\tB\n\t\n", {"0:A", "1:B", "1:"}},
+                    ReadCase{"BackSeveralLevels",
+                             "A\n\tB\n\t\tC\n\t\t\tD\n\tE\nF\n",
+                             {"0:A", "1:B", "2:C", "3:D", "1:E", "0:F"}},
+                    ReadCase{"ZeroBytes", "", {}}),
     [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
 TEST(TreeFileTest, TooDeepLineStopsWithLevelMessage) {

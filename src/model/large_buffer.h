@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstddef>
+
+namespace tarvinex {
+
+// Asks the system to back a large, freshly reserved buffer with huge pages where it can. A
+// million-item tree fills buffers of tens of megabytes, and filling them a 4 KiB page at a time
+// costs more in page faults than the work itself. Small buffers and other systems: no effect.
+void adviseLargeBuffer(void* data, std::size_t bytes);
+
+} // namespace tarvinex
