@@ -7,10 +7,10 @@ build="${1:-build/release}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 for nodes in 10000 1000000; do
-    "$build/bench/tarvinex_make_tree" "$nodes" "$work/tree.txt"
+    "$build/bin/tarvinex_make_tree" "$nodes" "$work/tree.txt"
     size=$(stat -c %s "$work/tree.txt")
     /usr/bin/time -f "%e %M" -o "$work/time" \
-        "$build/src/tarvinex-cli" generate --tree "$work/tree.txt" -o "$work/out.htm"
+        "$build/bin/tarvinex-cli" generate --tree "$work/tree.txt" -o "$work/out.htm"
     read -r seconds peak_kib < "$work/time"
     awk -v n="$nodes" -v size="$size" -v s="$seconds" -v kib="$peak_kib" 'BEGIN {
         mb = size / 1e6

@@ -7,11 +7,11 @@ bash scripts/install-deps.sh
 cmake --preset dev >/dev/null
 cmake --build --preset dev
 
-if [ -x build/dev/src/app/tarvinex ]; then
+if [ -x build/dev/bin/tarvinex ]; then
     if [ "$(id -u)" -eq 0 ]; then
         export QTWEBENGINE_DISABLE_SANDBOX=1 # the browser's sandbox refuses to run as root
     fi
-    exec build/dev/src/app/tarvinex "$@"
+    exec build/dev/bin/tarvinex "$@"
 else
-    exec build/dev/src/tarvinex-cli --help
+    exec build/dev/bin/tarvinex-cli --help
 fi

@@ -7,6 +7,8 @@
 #include "model/menu_tree.h"
 #include "model/options.h"
 #include "store/option_text.h"
+#include "store/saved_settings.h"
+#include "store/settings_store.h"
 #include "store/text_file.h"
 #include "store/tree_file.h"
 
@@ -24,6 +26,8 @@ constexpr std::string_view kUsage =
   tarvinex-cli generate [--defaults | --stored] [--tree FILE] [--set NAME=VALUE]...
                         [--pre FILE] [--params FILE] [--post FILE] [--lang 1|2]
                         [--items-only | --menu-file] [-o FILE]
+  tarvinex-cli save-settings [--defaults | --stored] [--set NAME=VALUE]...
+                        [--pre FILE] [--params FILE] [--post FILE]
   tarvinex-cli item decode [--level N] [--] TEXT
   tarvinex-cli item compose [--label1 T] [--label2 T] [--link T] [--target T] [--image T]
                         [--default-target T] [--image-mode file|path|this|none]
@@ -32,7 +36,8 @@ constexpr std::string_view kUsage =
 
 generate writes the applet code of a menu to standard output (or to FILE with -o).
   The options start from the window's values on creation; --defaults applies Default
-  Settings to them first. --set NAME=VALUE then sets one option, in the order given: NAME is
+  Settings to them first; --stored loads the settings the program saved (and the
+  remembered tree file when the saved settings ask for it). --set NAME=VALUE then sets one option, in the order given: NAME is
   the option's control name (WidthEdit, BgColor, ...) or its stored name (NoNagMode). Check
   boxes, radio buttons and toggles take 1 or 0, spinners a position, ButtonType and
   DefaultTarget an entry index, texts the text as given. --pre, --params and --post load
@@ -40,6 +45,10 @@ generate writes the applet code of a menu to standard output (or to FILE with -o
   from a tab-indented tree file. The output is the full page in label language --lang
   (default 1), each line ended by CR LF; --items-only gives the menu item lines alone,
   --menu-file the one-line external menu file.
+
+save-settings builds the options the same way and saves them as the program does: the
+values in the settings store ($XDG_CONFIG_HOME/Kelvaro Tarvinex/settings.reg) and the three
+HTML fragment files beside the program. --set MRUTreeFile=FILE sets the remembered tree file.
 
 item decode prints the five fields of an item text; item compose builds one from its
 fields and prints it, then the target field after composing.
@@ -69,7 +78,7 @@ private:
 };
 
 struct SetStep {
-    Opt id;
+    std::optional<Opt> id; // none: the remembered tree file
     std::string value;
 };
 struct FragmentStep {
@@ -83,6 +92,14 @@ enum class Start { Creation, Defaults, Stored };
 struct OptionsRecipe {
     Start start = Start::Creation;
     std::vector<Step> steps;
+    bool remembersTreeFile = false; // --set MRUTreeFile=F is allowed
+};
+
+// What the commands work on: the options, the tree and the remembered tree file name.
+struct Project {
+    GeneratorOptions options;
+    MenuTree tree;
+    std::string rememberedTreeFile;
 };
 
 // Takes the option-building arguments shared by the commands; false when `arg` is not one.
@@ -99,6 +116,12 @@ bool takeOptionArgument(const std::string& arg, Args& args, OptionsRecipe& recip
         if (eq == std::string::npos)
             throw UsageError("--set takes NAME=VALUE, not '" + assignment + "'");
         const std::string name = assignment.substr(0, eq);
+        if (name == kRememberedTreeValue) {
+            if (!recipe.remembersTreeFile)
+                throw UsageError(name + " can only be set for save-settings");
+            recipe.steps.push_back(SetStep{std::nullopt, assignment.substr(eq + 1)});
+            return true;
+        }
         auto id = GeneratorOptions::findByName(name);
         if (!id)
             id = GeneratorOptions::findByStoredName(name);
@@ -121,21 +144,27 @@ bool takeOptionArgument(const std::string& arg, Args& args, OptionsRecipe& recip
     return false;
 }
 
-void buildOptions(const OptionsRecipe& recipe, GeneratorOptions& options, MenuTree& tree) {
+void buildProject(const OptionsRecipe& recipe, Project& p) {
     switch (recipe.start) {
     case Start::Creation:
         break;
     case Start::Defaults:
-        applyDefaults(options, tree);
+        applyDefaults(p.options, p.tree);
         break;
     case Start::Stored:
-        throw UsageError("--stored is not available: this build has no settings store");
+        loadAllSettings(SettingsStore(SettingsStore::defaultFilePath()), p.options, p.tree,
+                        p.rememberedTreeFile, programDirectory());
+        break;
     }
     for (const Step& step : recipe.steps) {
-        if (const auto* set = std::get_if<SetStep>(&step))
-            setOptionFromText(options, set->id, set->value);
-        else if (const auto* fragment = std::get_if<FragmentStep>(&step))
-            options.setText(fragment->id, readFragmentFile(fragment->path));
+        if (const auto* set = std::get_if<SetStep>(&step)) {
+            if (set->id)
+                setOptionFromText(p.options, *set->id, set->value);
+            else
+                p.rememberedTreeFile = set->value;
+        } else if (const auto* fragment = std::get_if<FragmentStep>(&step)) {
+            p.options.setText(fragment->id, readFragmentFile(fragment->path));
+        }
     }
 }
 
@@ -179,9 +208,10 @@ int generateCommand(const std::vector<std::string>& argv, std::ostream& out) {
         }
     }
 
-    GeneratorOptions options;
-    MenuTree tree;
-    buildOptions(recipe, options, tree);
+    Project p;
+    buildProject(recipe, p);
+    GeneratorOptions& options = p.options;
+    MenuTree& tree = p.tree;
     if (treePath)
         readTreeFile(tree, *treePath);
 
@@ -197,6 +227,22 @@ int generateCommand(const std::vector<std::string>& argv, std::ostream& out) {
         break;
     }
     }
+    return 0;
+}
+
+int saveSettingsCommand(const std::vector<std::string>& argv) {
+    OptionsRecipe recipe;
+    recipe.remembersTreeFile = true;
+    Args args(argv, 1);
+    while (!args.done()) {
+        const std::string& arg = args.next();
+        if (!takeOptionArgument(arg, args, recipe))
+            throw UsageError("unknown argument '" + arg + "'");
+    }
+    Project p;
+    buildProject(recipe, p);
+    saveAllSettings(SettingsStore(SettingsStore::defaultFilePath()), p.options,
+                    p.rememberedTreeFile, programDirectory());
     return 0;
 }
 
@@ -288,6 +334,8 @@ int dispatch(const std::vector<std::string>& args, std::ostream& out) {
     }
     if (command == "generate")
         return generateCommand(args, out);
+    if (command == "save-settings")
+        return saveSettingsCommand(args);
     if (command == "item") {
         if (args.size() < 2)
             throw UsageError("item needs decode or compose");

@@ -88,7 +88,7 @@ std::string readWholeFile(const std::string& path) {
     return data;
 }
 
-void writeFileSafely(const std::string& path, std::string_view bytes) {
+void writeFileSafely(const std::string& path, std::string_view bytes, FileAccess access) {
     const auto fail = [&]() { return Error("Cannot create file " + path); };
 
     struct stat existing {};
@@ -109,8 +109,9 @@ void writeFileSafely(const std::string& path, std::string_view bytes) {
         throw fail();
     const std::string tempPath(name.data());
 
-    // A new file gets the usual permissions; a replaced one keeps its own.
-    const mode_t mode = replacing ? (existing.st_mode & 07777) : (0666 & ~currentUmask());
+    mode_t mode = replacing ? (existing.st_mode & 07777) : (0666 & ~currentUmask());
+    if (access == FileAccess::Private)
+        mode = 0600;
     const bool ok = ::fchmod(fd.get(), mode) == 0 && writeAll(fd.get(), bytes) &&
                     ::fsync(fd.get()) == 0 && ::close(fd.release()) == 0 &&
                     ::rename(tempPath.c_str(), path.c_str()) == 0;

@@ -12,8 +12,14 @@ namespace tarvinex {
 // Throws Error "Cannot open file <path>" when the file cannot be opened or read.
 std::string readWholeFile(const std::string& path);
 
+enum class FileAccess {
+    Usual,   // a new file gets the usual permissions; a replaced one keeps its own
+    Private, // readable and writable by its owner only
+};
+
 // Throws Error "Cannot create file <path>" when any step fails; the target is then untouched.
-void writeFileSafely(const std::string& path, std::string_view bytes);
+void writeFileSafely(const std::string& path, std::string_view bytes,
+                     FileAccess access = FileAccess::Usual);
 
 // True for an existing regular file (or a link to one); false for folders and missing names.
 bool regularFileExists(const std::string& path);

@@ -1,6 +1,7 @@
 #include "support/run_process.h"
 #include "support/temp_dir.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -193,6 +194,66 @@ TEST(CliTest, HelpPrintsUsage) {
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("tarvinex-cli generate"), std::string::npos);
     EXPECT_NE(r.out.find("tarvinex-cli item compose"), std::string::npos);
+}
+
+} // namespace
+} // namespace tarvinex
+
+namespace tarvinex {
+namespace {
+
+// The command line with its own program folder (where the fragment files live) and its own
+// settings store, as a user's installation would have.
+struct InstalledCli : testing::Test {
+    TempDir dir;
+    std::string program = dir.file("bin/tarvinex-cli");
+    std::string config = dir.file("config");
+
+    InstalledCli() {
+        std::filesystem::create_directories(dir.file("bin"));
+        std::filesystem::copy_file(TARVINEX_CLI_PATH, program);
+    }
+    ProcessResult run(const std::vector<std::string>& args) {
+        return test::runProcess(program, args, {{"XDG_CONFIG_HOME", config}});
+    }
+    std::string storeText() { return readBytes(config + "/Kelvaro Tarvinex/settings.reg"); }
+};
+
+TEST_F(InstalledCli, SaveSettingsThenGenerateStored) {
+    writeBytes(dir.file("menu.txt"), "Home[Start],index.html\r\n");
+    writeBytes(dir.file("pre.htm"), "<html>\n<body>\n");
+    ProcessResult r = run({"save-settings", "--defaults", "--set", "BgColor=123456", "--set",
+                           "IncludeBasicHTML=1", "--set", "MRUTreeFile=" + dir.file("menu.txt"),
+                           "--pre", dir.file("pre.htm")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(storeText().find("\"BgColor\"=\"123456\"\n"), std::string::npos);
+    EXPECT_NE(storeText().find("\"MRUTreeFile\"=\"" + dir.file("menu.txt") + "\"\n"),
+              std::string::npos);
+    EXPECT_EQ(readBytes(dir.file("bin/PreAppletHTML.txt")), "<html>\r\n<body>\r\n");
+
+    r = run({"generate", "--stored"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("<html>\r\n<body>\r\n<applet code=\"apPopupMenu\"", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("\"backColor\" value=\"123456\""), std::string::npos);
+    EXPECT_NE(r.out.find("{Home,index.html}\r\n"), std::string::npos) << "remembered tree";
+
+    writeBytes(dir.file("other.txt"), "Other[Andere]\r\n");
+    r = run({"generate", "--stored", "--items-only", "--tree", dir.file("other.txt")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "{Other}\r\n");
+}
+
+TEST_F(InstalledCli, StoredFailures) {
+    ProcessResult r = run({"generate", "--set", "MRUTreeFile=x"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("only be set for save-settings"), std::string::npos);
+
+    std::filesystem::create_directories(config + "/Kelvaro Tarvinex");
+    writeBytes(config + "/Kelvaro Tarvinex/settings.reg",
+               "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\Kelvaro Tarvinex]\n\"BgColor\"=hex:00\n");
+    r = run({"generate", "--stored"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "tarvinex-cli: Invalid data type for 'BgColor'\n");
 }
 
 } // namespace

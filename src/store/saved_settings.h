@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Saving and restoring every generator option: the store values under the application key and
+// the three HTML fragment files in the program's folder.
+
+namespace tarvinex {
+
+class GeneratorOptions;
+class MenuTree;
+class SettingsStore;
+
+inline constexpr std::string_view kRememberedTreeValue = "MRUTreeFile";
+
+// Writes every stored option, then `rememberedTreeFile` as "MRUTreeFile", then the fragment
+// files (programDir ends with a path separator). Stops at the first error, which it throws.
+void saveAllSettings(const SettingsStore& store, const GeneratorOptions& options,
+                     std::string_view rememberedTreeFile, const std::string& programDir);
+
+// Reads every stored option back in the fixed order, setting each at once (so radio groups,
+// ranges and reactions follow), puts "MRUTreeFile" into `rememberedTreeFile`, reloads the tree
+// from that file when AutoLoadProject is on and the file exists, then reads the fragment files
+// that exist. Stops at the first error, which it throws.
+void loadAllSettings(const SettingsStore& store, GeneratorOptions& options, MenuTree& tree,
+                     std::string& rememberedTreeFile, const std::string& programDir);
+
+// The folder of the running program, ending in "/".
+std::string programDirectory();
+
+} // namespace tarvinex

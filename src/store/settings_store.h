@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The per-user settings store: named text values under one key, kept in a registry-export text
+// file ($XDG_CONFIG_HOME/Kelvaro Tarvinex/settings.reg):
+//
+//   REGEDIT4
+//
+//   [HKEY_CURRENT_USER\SOFTWARE\Kelvaro Tarvinex]
+//   "RunBefore"="1"
+//
+// Inside quotes, \\ is a backslash, \" a double quote, \r a carriage return and \n a line feed,
+// so every text comes back byte for byte. Booleans are stored as "1"/"0", integers as decimal
+// text. Lines the program does not write itself (comments, other keys, values of other types)
+// are kept as they stand on every rewrite.
+//
+// Nothing is cached: every operation opens the key (taking an advisory lock, reading the file),
+// does its reads or writes and closes it again. A write replaces the file through a temporary
+// file and a rename, so two running copies never lose each other's values and a crash never
+// leaves a half-written store.
+
+namespace tarvinex {
+
+inline constexpr std::string_view kApplicationKey = "Kelvaro Tarvinex";
+
+class SettingsKey;
+
+class SettingsStore {
+public:
+    explicit SettingsStore(std::string filePath) : m_path(std::move(filePath)) {}
+
+    // $XDG_CONFIG_HOME/Kelvaro Tarvinex/settings.reg, or ~/.config/... when that is unset or empty.
+    static std::string defaultFilePath();
+    const std::string& filePath() const { return m_path; }
+
+    // The six operations; key is the application key name. Reads of a missing value give
+    // false, 0 or the empty text; a value of another type throws
+    // Error "Invalid data type for '<name>'"; a failed write throws
+    // Error "Failed to set data for '<name>'".
+    void writeBool(std::string_view key, std::string_view name, bool value) const;
+    bool readBool(std::string_view key, std::string_view name) const;
+    void writeInteger(std::string_view key, std::string_view name, std::int32_t value) const;
+    std::int32_t readInteger(std::string_view key, std::string_view name) const;
+    void writeString(std::string_view key, std::string_view name, std::string_view value) const;
+    std::string readString(std::string_view key, std::string_view name) const;
+
+private:
+    std::string m_path;
+};
+
+// The store's key held open for several operations (one lock, one read of the file).
+class SettingsKey {
+public:
+    SettingsKey(const SettingsStore& store, std::string_view key);
+    ~SettingsKey();
+    SettingsKey(const SettingsKey&) = delete;
+    SettingsKey& operator=(const SettingsKey&) = delete;
+
+    // The stored text, or nothing when the value is missing.
+    std::optional<std::string> readText(std::string_view name) const;
+    bool readBool(std::string_view name) const;
+    std::int32_t readInteger(std::string_view name) const;
+    std::string readString(std::string_view name) const;
+
+    // Each write replaces the file at once.
+    void writeText(std::string_view name, std::string_view text);
+    void writeBool(std::string_view name, bool value);
+    void writeInteger(std::string_view name, std::int32_t value);
+    void writeString(std::string_view name, std::string_view value);
+
+private:
+    struct Entry;
+    std::string m_path;
+    std::string m_section;
+    int m_lockFd = -1;
+    std::vector<Entry> m_entries;
+
+    const Entry* find(std::string_view name) const;
+};
+
+} // namespace tarvinex

@@ -1,0 +1,237 @@
+#include "model/error.h"
+#include "store/settings_store.h"
+#include "support/temp_dir.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace tarvinex {
+namespace {
+
+using test::readBytes;
+using test::TempDir;
+using test::writeBytes;
+
+constexpr std::string_view K = kApplicationKey;
+
+struct StoreTest : testing::Test {
+    TempDir dir;
+    std::string folder = dir.file("Kelvaro Tarvinex");
+    SettingsStore store{folder + "/settings.reg"};
+
+    void writeStoreFile(const std::string& body) {
+        ::mkdir(folder.c_str(), 0700);
+        writeBytes(store.filePath(),
+                   "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\Kelvaro Tarvinex]\n" + body);
+    }
+    std::string expectError(auto&& f) {
+        try {
+            f();
+        } catch (const Error& e) {
+            return e.what();
+        }
+        return "(no error)";
+    }
+};
+
+TEST_F(StoreTest, FreshStoreGivesDefaults) {
+    EXPECT_FALSE(store.readBool(K, "RunBefore"));
+    EXPECT_EQ(store.readString(K, "MRUTreeFile"), "");
+    EXPECT_EQ(store.readInteger(K, "Form1_Left"), 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(folder.c_str(), &st), 0) << "the folder is made on the first operation";
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST_F(StoreTest, WritesRegistryExportText) {
+    store.writeBool(K, "RunBefore", true);
+    store.writeInteger(K, "Form1_Left", -5);
+    store.writeString(K, "MRUTreeFile", "/home/ann/site/menu.txt");
+    EXPECT_EQ(readBytes(store.filePath()), "REGEDIT4\n"
+                                           "\n"
+                                           "[HKEY_CURRENT_USER\\SOFTWARE\\Kelvaro Tarvinex]\n"
+                                           "\"RunBefore\"=\"1\"\n"
+                                           "\"Form1_Left\"=\"-5\"\n"
+                                           "\"MRUTreeFile\"=\"/home/ann/site/menu.txt\"\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(store.filePath().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    store.writeBool(K, "RunBefore", false);
+    EXPECT_FALSE(store.readBool(K, "RunBefore"));
+    EXPECT_EQ(store.readInteger(K, "Form1_Left"), -5);
+}
+
+TEST_F(StoreTest, TextsRoundTripByteForByte) {
+    const std::string texts[] = {
+        "",
+        "C:\\web\\img\\",
+        "say \"hi\"",
+        "two\r\nlines\nand\rmore",
+        "\\r is not a line end",
+        "Ünïcødé ✓",
+        "trailing space ",
+        "=\"looks\"=\"like\"=\"a value\"",
+    };
+    int i = 0;
+    for (const std::string& t : texts)
+        store.writeString(K, "T" + std::to_string(i++), t);
+    i = 0;
+    for (const std::string& t : texts)
+        EXPECT_EQ(store.readString(K, "T" + std::to_string(i++)), t);
+    EXPECT_EQ(readBytes(store.filePath()).find('\r'), std::string::npos);
+}
+
+TEST_F(StoreTest, ReadsHandEditedValues) {
+    writeStoreFile("\"A\"=\" 42\"\n\"B\"=\"$10\"\n\"C\"=\"abc\"\n\"D\"=\"2\"\n\"E\"=\"\"\n"
+                   "\"F\"=\"yes\"\n\"G\"=\"-1\"\r\n\"g2\"=\"7\"\n");
+    EXPECT_EQ(store.readInteger(K, "A"), 42);
+    EXPECT_EQ(store.readInteger(K, "B"), 16);
+    EXPECT_EQ(store.readInteger(K, "C"), 0);
+    EXPECT_TRUE(store.readBool(K, "D"));
+    EXPECT_FALSE(store.readBool(K, "E"));
+    EXPECT_FALSE(store.readBool(K, "F"));
+    EXPECT_TRUE(store.readBool(K, "G"));
+    EXPECT_EQ(store.readString(K, "E"), "");
+    EXPECT_EQ(store.readInteger(K, "G2"), 7) << "value names ignore case";
+}
+
+TEST_F(StoreTest, OtherTypesFailToRead) {
+    writeStoreFile("\"Form1_Left\"=dword:00000010\n\"X\"=hex:01,02\n"
+                   "\"Path\"=hex(2):25,00,48,00\n");
+    EXPECT_EQ(expectError([&] { store.readInteger(K, "Form1_Left"); }),
+              "Invalid data type for 'Form1_Left'");
+    EXPECT_EQ(expectError([&] { store.readBool(K, "X"); }), "Invalid data type for 'X'");
+    EXPECT_EQ(expectError([&] { store.readString(K, "X"); }), "Invalid data type for 'X'");
+    EXPECT_EQ(store.readString(K, "Path"), std::string("%\0H", 3))
+        << "an expandable text comes back as stored";
+}
+
+TEST_F(StoreTest, KeepsWhatItDidNotWrite) {
+    ::mkdir(folder.c_str(), 0700);
+    const std::string original = "REGEDIT4\n"
+                                 "; a comment\n"
+                                 "\n"
+                                 "[HKEY_CURRENT_USER\\SOFTWARE\\Other]\n"
+                                 "\"BgColor\"=\"000000\"\n"
+                                 "\n"
+                                 "[HKEY_CURRENT_USER\\SOFTWARE\\Kelvaro Tarvinex]\n"
+                                 "\"Form1_Left\"=dword:00000010\n"
+                                 "\"Blob\"=hex:01,02,\\\n"
+                                 "  03,04\n"
+                                 "\"bgcolor\"=\"111111\"\n"
+                                 "\n"
+                                 "[HKEY_CURRENT_USER\\SOFTWARE\\Third]\n"
+                                 "\"Z\"=\"1\"\n";
+    writeBytes(store.filePath(), original);
+    store.writeString(K, "BgColor", "FFCC99");
+    store.writeString(K, "New", "x");
+    EXPECT_EQ(readBytes(store.filePath()), "REGEDIT4\n"
+                                           "; a comment\n"
+                                           "\n"
+                                           "[HKEY_CURRENT_USER\\SOFTWARE\\Other]\n"
+                                           "\"BgColor\"=\"000000\"\n"
+                                           "\n"
+                                           "[HKEY_CURRENT_USER\\SOFTWARE\\Kelvaro Tarvinex]\n"
+                                           "\"Form1_Left\"=dword:00000010\n"
+                                           "\"Blob\"=hex:01,02,\\\n"
+                                           "  03,04\n"
+                                           "\"BgColor\"=\"FFCC99\"\n"
+                                           "\"New\"=\"x\"\n"
+                                           "\n"
+                                           "[HKEY_CURRENT_USER\\SOFTWARE\\Third]\n"
+                                           "\"Z\"=\"1\"\n");
+    EXPECT_EQ(store.readString("Other", "BgColor"), "000000");
+}
+
+// A write that fails (here: the file size limit) reports it and leaves the previous store.
+TEST_F(StoreTest, FailedWriteKeepsPreviousStore) {
+    store.writeString(K, "Keep", "me");
+    const std::string before = readBytes(store.filePath());
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{1024, 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            store.writeString(K, "Big", std::string(100000, 'x'));
+        } catch (const Error& e) {
+            _exit(std::string(e.what()) == "Failed to set data for 'Big'" ? 0 : 2);
+        }
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(readBytes(store.filePath()), before);
+}
+
+TEST_F(StoreTest, UnwritableLocationFails) {
+    writeBytes(dir.file("plain-file"), "");
+    const SettingsStore blocked(dir.file("plain-file") + "/sub/settings.reg");
+    EXPECT_EQ(expectError([&] { blocked.writeBool(K, "RunBefore", true); }),
+              "Failed to set data for 'RunBefore'");
+    EXPECT_FALSE(blocked.readBool(K, "RunBefore"));
+}
+
+// Two copies of the program writing at once lose none of each other's values.
+TEST_F(StoreTest, ConcurrentWritersLoseNothing) {
+    constexpr int kValues = 120;
+    pid_t children[2];
+    for (int c = 0; c < 2; ++c) {
+        children[c] = ::fork();
+        ASSERT_NE(children[c], -1);
+        if (children[c] == 0) {
+            int failures = 0;
+            for (int i = 0; i < kValues; ++i) {
+                try {
+                    store.writeInteger(K, "P" + std::to_string(c) + "_" + std::to_string(i), i);
+                } catch (const Error&) {
+                    ++failures;
+                }
+            }
+            _exit(failures == 0 ? 0 : 1);
+        }
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    SettingsKey key(store, K);
+    int found = 0;
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < kValues; ++i)
+            found += key.readText("P" + std::to_string(c) + "_" + std::to_string(i)) ==
+                     std::optional<std::string>(std::to_string(i));
+    EXPECT_EQ(found, 2 * kValues);
+}
+
+TEST(StoreLocationTest, FollowsXdgConfigHome) {
+    const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedXdg = oldXdg ? oldXdg : "";
+    const std::string savedHome = oldHome ? oldHome : "";
+    ::setenv("XDG_CONFIG_HOME", "/x/config", 1);
+    EXPECT_EQ(SettingsStore::defaultFilePath(), "/x/config/Kelvaro Tarvinex/settings.reg");
+    ::setenv("XDG_CONFIG_HOME", "", 1);
+    ::setenv("HOME", "/home/ann", 1);
+    EXPECT_EQ(SettingsStore::defaultFilePath(), "/home/ann/.config/Kelvaro Tarvinex/settings.reg");
+    ::unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(SettingsStore::defaultFilePath(), "/home/ann/.config/Kelvaro Tarvinex/settings.reg");
+    if (oldXdg)
+        ::setenv("XDG_CONFIG_HOME", savedXdg.c_str(), 1);
+    if (oldHome)
+        ::setenv("HOME", savedHome.c_str(), 1);
+    else
+        ::unsetenv("HOME");
+}
+
+} // namespace
+} // namespace tarvinex
