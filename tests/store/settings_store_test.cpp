@@ -1,12 +1,11 @@
 #include "model/error.h"
 #include "store/settings_store.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
-#include <csignal>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -153,22 +152,15 @@ TEST_F(StoreTest, KeepsWhatItDidNotWrite) {
 TEST_F(StoreTest, FailedWriteKeepsPreviousStore) {
     store.writeString(K, "Keep", "me");
     const std::string before = readBytes(store.filePath());
-    const pid_t child = ::fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{1024, 1024};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
+    const int status = test::runWithFileSizeLimit(1024, [&] {
         try {
             store.writeString(K, "Big", std::string(100000, 'x'));
         } catch (const Error& e) {
-            _exit(std::string(e.what()) == "Failed to set data for 'Big'" ? 0 : 2);
+            return std::string(e.what()) == "Failed to set data for 'Big'" ? 0 : 2;
         }
-        _exit(1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        return 1;
+    });
+    EXPECT_EQ(status, 0);
     EXPECT_EQ(readBytes(store.filePath()), before);
 }
 

@@ -1,14 +1,11 @@
 #include "model/error.h"
 #include "store/text_file.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
-#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace tarvinex {
 namespace {
@@ -53,23 +50,15 @@ TEST(TextFileTest, FailedWriteKeepsPreviousFile) {
     const std::string path = dir.file("menu.txt");
     writeBytes(path, "previous content");
 
-    const pid_t child = ::fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{4096, 4096};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
+    const int status = test::runWithFileSizeLimit(4096, [&] {
         try {
             writeFileSafely(path, std::string(1 << 20, 'x'));
         } catch (const Error& e) {
-            _exit(std::string(e.what()) == "Cannot create file " + path ? 0 : 2);
+            return std::string(e.what()) == "Cannot create file " + path ? 0 : 2;
         }
-        _exit(1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the failure was not reported with the right message";
+        return 1;
+    });
+    EXPECT_EQ(status, 0) << "the failure was not reported with the right message";
     EXPECT_EQ(readBytes(path), "previous content");
     EXPECT_EQ(entriesIn(dir.path()), 1u) << "no temporary file left behind";
 }
