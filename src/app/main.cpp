@@ -1,0 +1,21 @@
+#include "ui/app_title.h"
+#include "ui/main_window.h"
+#include "ui/qt_dialog_service.h"
+
+#include <QApplication>
+
+// The program entry: no command-line arguments or environment variables are read (Qt's own
+// platform options aside).
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("tarvinex"));
+    QApplication::setApplicationVersion(QStringLiteral("1.0"));
+
+    tarvinex::ui::QtDialogService dialogs;
+    tarvinex::ui::TForm1 form(dialogs);
+    form.setWindowTitle(tarvinex::ui::applicationTitle());
+    // Hints follow "Enable hints" from the start.
+    form.EnableHintsClick();
+    form.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace tarvinex::ui {
+
+// The application title: the taskbar entry's text and the caption of every error box.
+inline QString applicationTitle() {
+    return QStringLiteral("Tarvinex v1.0");
+}
+
+} // namespace tarvinex::ui

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QMessageBox>
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+// Every modal interaction of the window goes through this seam: message boxes, the file dialogs
+// and the colour and font dialogs. The program uses QtDialogService; widget tests answer with a
+// scripted fake, so no test ever waits for a person.
+
+namespace tarvinex::ui {
+
+// The state one of the window's file dialogs keeps between uses.
+struct FileDialogState {
+    enum class Kind { Open, Save };
+    Kind kind = Kind::Open;
+    QString title;      // empty: the system's default title
+    QString filter;     // pairs of description and pattern, all separated by "|"; empty: none
+    QString initialDir; // empty: the current folder
+    QString fileName;   // the name chosen last, offered again next time
+    bool confirmOverwrite = false;
+};
+
+class DialogService {
+public:
+    enum class Icon { Error, Warning, Question, Information };
+
+    virtual ~DialogService() = default;
+
+    virtual void showMessage(QWidget* parent, Icon icon, const QString& title,
+                             const QString& text) = 0;
+    // A question; returns the button pressed (or the escape button when the box is closed).
+    virtual QMessageBox::StandardButton ask(QWidget* parent, Icon icon, const QString& title,
+                                            const QString& text,
+                                            QMessageBox::StandardButtons buttons) = 0;
+    // Shows the dialog as its state describes. On acceptance puts the chosen file's full name in
+    // dialog.fileName and returns true; on cancel changes nothing and returns false.
+    virtual bool runFileDialog(QWidget* parent, FileDialogState& dialog) = 0;
+    virtual std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) = 0;
+    virtual std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial) = 0;
+};
+
+} // namespace tarvinex::ui

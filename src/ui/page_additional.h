@@ -1,0 +1,34 @@
+#pragma once
+
+#include <array>
+
+class QToolButton;
+class QWidget;
+
+namespace tarvinex::ui {
+
+class FormBuilder;
+class SampleButton;
+
+// Page 2, "2. Additional settings": the colour grid, the Sample button, the font and the status
+// bar text.
+class AdditionalPage {
+public:
+    AdditionalPage(FormBuilder& builder, QWidget* page);
+
+    QToolButton* helpButton() const { return m_helpButton; }
+    // BTNBgNormal, BTNBgHigh, BTNFontNormal, BTNFontHigh, BTNShadowNormal, BTNShadowHigh.
+    const std::array<QToolButton*, 6>& colourButtons() const { return m_colourButtons; }
+    QToolButton* getBkgImage() const { return m_getBkgImage; }
+    QToolButton* selectFont() const { return m_selectFont; }
+    SampleButton* sampleButton() const { return m_sample; }
+
+private:
+    QToolButton* m_helpButton = nullptr;
+    std::array<QToolButton*, 6> m_colourButtons{};
+    QToolButton* m_getBkgImage = nullptr;
+    QToolButton* m_selectFont = nullptr;
+    SampleButton* m_sample = nullptr;
+};
+
+} // namespace tarvinex::ui

@@ -1,0 +1,53 @@
+#include "ui/page_code.h"
+
+#include "ui/form_builder.h"
+#include "ui/page_frame.h"
+#include "ui/pictures.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace tarvinex::ui {
+
+CodePage::CodePage(FormBuilder& b, QWidget* page) {
+    m_helpButton = PageFrame(b, page, 5, QStringLiteral("Generate HTML code")).helpButton();
+
+    QGroupBox* group = b.group(page, QStringLiteral("GroupBox17"), QStringLiteral(" Generate "),
+                               {56, 48, 641, 425});
+    const QString saveHint = QStringLiteral("Save file for external menufile use to txt file");
+    for (int language = 1; language <= 2; ++language) {
+        auto* frame = new QFrame(group);
+        frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        frame->setGeometry(language == 1 ? 8 : 208, 19, 185, 35);
+        const QString name = QStringLiteral("Language %1").arg(language);
+        b.label(frame, name + QStringLiteral("\nHTML"), {6, 2, 60, 31});
+        QPushButton* generate = b.pushButton(
+            frame, language == 1 ? QStringLiteral("Generate") : QStringLiteral("Generate2"),
+            QStringLiteral("apPopup"), {68, 5, 75, 25});
+        generate->setAccessibleName(QStringLiteral("apPopup ") + name);
+        QToolButton* save = b.toolButton(
+            frame,
+            language == 1 ? QStringLiteral("SaveCode1Button") : QStringLiteral("SaveCode2Button"),
+            {150, 5, 28, 25}, pictures::saveFile(), {},
+            QStringLiteral("Save menu items file ") + name, saveHint, true);
+        (language == 1 ? m_generate1 : m_generate2) = generate;
+        (language == 1 ? m_saveCode1 : m_saveCode2) = save;
+    }
+    b.checkBox(group, Opt::IncludeBasicHTML, QStringLiteral("Include HTML basics"),
+               {480, 28, 150, 17}, QStringLiteral("Include standard tags like <HTML> and <BODY>"));
+
+    m_sourceText = new QPlainTextEdit(group);
+    m_sourceText->setObjectName(QStringLiteral("SourceText"));
+    m_sourceText->setGeometry(8, 56, 625, 361);
+    m_sourceText->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_sourceText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_sourceText->setTabChangesFocus(true);
+    m_sourceText->setAccessibleName(QStringLiteral("Generated code"));
+}
+
+} // namespace tarvinex::ui

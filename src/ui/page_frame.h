@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+class QToolButton;
+class QWidget;
+
+namespace tarvinex::ui {
+
+class FormBuilder;
+
+// The frame every page shares: the white step strip down the left edge with the page's icon, the
+// step numbers (pages 1 to 6) and the help button, and the header band with the page title.
+class PageFrame {
+public:
+    static constexpr QRect kTitleBox{368, 8, 317, 24};
+
+    // number: 1..7. Places the frame's parts on the page; call before the page's own controls.
+    PageFrame(FormBuilder& builder, QWidget* page, int number, const QString& title,
+              QRect titleBox = kTitleBox);
+
+    QToolButton* helpButton() const { return m_helpButton; }
+
+private:
+    QToolButton* m_helpButton = nullptr;
+};
+
+// Fonts of the window: the text font (11 pixels) and the title font (19 pixels).
+QFont windowFont();
+QFont titleFont();
+
+} // namespace tarvinex::ui

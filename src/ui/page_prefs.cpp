@@ -1,0 +1,126 @@
+#include "ui/page_prefs.h"
+
+#include "ui/form_builder.h"
+#include "ui/page_frame.h"
+#include "ui/pictures.h"
+
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+namespace tarvinex::ui {
+
+namespace {
+
+// A one-line label whose right edge stands at `right`, its width following its text.
+QLabel* rightAligned(QWidget* parent, const QString& name, const QString& text, int right,
+                     int top) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setTextFormat(Qt::PlainText);
+    const int width = QFontMetrics(l->font()).horizontalAdvance(text) + 2;
+    l->setGeometry(right - width, top, width, 13);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+QLabel* address(QWidget* parent, const QString& name, const QString& url, int right, int top) {
+    QLabel* l = rightAligned(parent, name, url, right, top);
+    QFont f = l->font();
+    f.setUnderline(true);
+    l->setFont(f);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, Qt::blue);
+    l->setPalette(p);
+    l->setAccessibleName(url);
+    return l;
+}
+
+} // namespace
+
+PrefsPage::PrefsPage(FormBuilder& b, QWidget* page) {
+    m_helpButton = PageFrame(b, page, 7, QStringLiteral("Application Preferences")).helpButton();
+
+    QGroupBox* about = b.group(page, QStringLiteral("AboutGroup"),
+                               QStringLiteral(" About Tarvinex "), {56, 48, 641, 225});
+    auto* banner = new QLabel(about);
+    banner->setGeometry(16, 16, 604, 99);
+    banner->setPixmap(pictures::aboutBanner(604, 99));
+    rightAligned(about, QStringLiteral("VersionLabel1"),
+                 QStringLiteral("File build: ") + QStringLiteral(TARVINEX_FILE_VERSION), 631, 118);
+    const QString notes[] = {
+        QStringLiteral(
+            "Tarvinex writes the HTML that places the apPopupMenu applet, a menu bar with "
+            "drop-down submenus, on your web pages."),
+        QStringLiteral("Free for private and commercial sites; it comes without any warranty."),
+        QStringLiteral("News, updates and the help pages are on the author's web site:"),
+    };
+    for (int i = 0; i < 3; ++i)
+        b.label(about, notes[i], {8, 136 + i * 16, 600, 13});
+    QLabel* home = address(about, QStringLiteral("UrlLabel1"),
+                           QStringLiteral("https://www.example.com/tarvinex/"), 631, 184);
+    b.hint(home, QStringLiteral("Visit my homepage ..."), true);
+    rightAligned(about, QStringLiteral("AppletCredit"),
+                 QStringLiteral("The apPopupMenu applet is the work of its own author:"), 541, 200);
+    address(about, QStringLiteral("URLLabel2"), QStringLiteral("www.example.org"), 631, 200);
+
+    QGroupBox* load = b.group(page, QStringLiteral("AutoLoadGroup"),
+                              QStringLiteral(" Auto load at Startup "), {56, 280, 209, 81});
+    b.checkBox(load, Opt::AutoLoadSettings, QStringLiteral("Settings (menu type, etc.)"),
+               {16, 24, 185, 17}, QStringLiteral("Load previous session settings on startup"))
+        ->setAccessibleName(QStringLiteral("Auto load settings (menu type, etc.)"));
+    b.checkBox(load, Opt::AutoLoadProject, QStringLiteral("Project (current)"), {16, 48, 185, 17},
+               QStringLiteral("Load previous session project automatically on startup"))
+        ->setAccessibleName(QStringLiteral("Auto load project (current)"));
+
+    QGroupBox* save = b.group(page, QStringLiteral("AutoSaveGroup"), QStringLiteral(" Auto save "),
+                              {272, 280, 217, 81});
+    b.checkBox(save, Opt::AutoSaveSettings, QStringLiteral("Settings (menu type, etc.)"),
+               {16, 24, 190, 17},
+               QStringLiteral("Automatically save session settings on application exit"))
+        ->setAccessibleName(QStringLiteral("Auto save settings (menu type, etc.)"));
+    b.checkBox(save, Opt::AutoSaveProject, QStringLiteral("Project (current)"), {16, 48, 190, 17},
+               QStringLiteral("Auto save project at application exit"))
+        ->setAccessibleName(QStringLiteral("Auto save project (current)"));
+
+    QGroupBox* generic = b.group(page, QStringLiteral("GenericGroup"), QStringLiteral(" Generic "),
+                                 {496, 280, 201, 193});
+    b.checkBox(generic, Opt::EnableHints, QStringLiteral("Enable hints"), {16, 24, 170, 17},
+               QStringLiteral("Show hints"));
+    b.label(generic, QStringLiteral("Default Preview"), {16, 56, 170, 17});
+    b.radio(generic, Opt::DefLang1, QStringLiteral("Language 1"), {32, 76, 150, 17})
+        ->setAccessibleName(QStringLiteral("Default Preview: Language 1"));
+    b.radio(generic, Opt::DefLang2, QStringLiteral("Language 2"), {32, 98, 150, 17})
+        ->setAccessibleName(QStringLiteral("Default Preview: Language 2"));
+    QCheckBox* noNag =
+        b.checkBox(generic, Opt::NoNag, QStringLiteral("No nagging mode"), {16, 136, 170, 17});
+    b.hint(noNag,
+           QStringLiteral("You will not be asked confirmation questions any more when you enable "
+                          "this ..."),
+           true);
+
+    QGroupBox* files = b.group(page, QStringLiteral("FileGroup"), QStringLiteral(" File handling "),
+                               {56, 368, 257, 105});
+    b.pushButton(files, QStringLiteral("Button1"), QStringLiteral("&Load project"),
+                 {24, 28, 81, 25}, QStringLiteral("Load project from disk"));
+    b.pushButton(files, QStringLiteral("Button2"), QStringLiteral("&Save Project"),
+                 {24, 62, 81, 25}, QStringLiteral("Save project to disk"));
+    b.pushButton(files, QStringLiteral("LoadSettingsButton"), QStringLiteral("L&oad Settings"),
+                 {144, 28, 89, 25}, QStringLiteral("Load settings from disk"));
+    b.pushButton(files, QStringLiteral("SaveSettingsButton"), QStringLiteral("S&ave Settings"),
+                 {144, 62, 89, 25}, QStringLiteral("Save settings to disk"));
+
+    QGroupBox* reset = b.group(page, QStringLiteral("NewGroup"), QStringLiteral(" Reset / New "),
+                               {320, 368, 169, 105});
+    b.pushButton(reset, QStringLiteral("NewProjectButton"), QStringLiteral("&New Project"),
+                 {24, 28, 121, 25}, QStringLiteral("Start new project"));
+    m_defaultButton =
+        b.pushButton(reset, QStringLiteral("DefaultButton"), QStringLiteral("&Default Settings"),
+                     {24, 62, 121, 25}, QStringLiteral("Reset settings to default"));
+}
+
+} // namespace tarvinex::ui

@@ -1,0 +1,26 @@
+#pragma once
+
+class QLabel;
+class QPushButton;
+class QToolButton;
+class QWidget;
+
+namespace tarvinex::ui {
+
+class FormBuilder;
+
+// Page 7, "Preferences && About": the About panel, the session flags, the generic preferences
+// and the project and settings buttons.
+class PrefsPage {
+public:
+    PrefsPage(FormBuilder& builder, QWidget* page);
+
+    QToolButton* helpButton() const { return m_helpButton; }
+    QPushButton* defaultButton() const { return m_defaultButton; }
+
+private:
+    QToolButton* m_helpButton = nullptr;
+    QPushButton* m_defaultButton = nullptr;
+};
+
+} // namespace tarvinex::ui

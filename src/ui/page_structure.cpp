@@ -1,0 +1,149 @@
+#include "ui/page_structure.h"
+
+#include "ui/form_builder.h"
+#include "ui/page_frame.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeView>
+
+namespace tarvinex::ui {
+
+namespace {
+
+QAction* menuEntry(QMenu* menu, const QString& name, const QString& text, QKeySequence key) {
+    QAction* a = menu->addAction(text);
+    a->setObjectName(name);
+    a->setShortcut(key);
+    // The keys act while the focus is in the control carrying the menu or inside it.
+    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    return a;
+}
+
+} // namespace
+
+StructurePage::StructurePage(FormBuilder& b, QWidget* page) {
+    m_helpButton =
+        PageFrame(b, page, 3, QStringLiteral("Menu Tree - Structure Design")).helpButton();
+
+    m_tree = new QTreeView(page);
+    m_tree->setObjectName(QStringLiteral("MenuTree"));
+    m_tree->setGeometry(51, 42, 646, 287);
+    m_tree->setHeaderHidden(true);
+    m_tree->setIndentation(19);
+    m_tree->setUniformRowHeights(true);
+    m_tree->setMouseTracking(true); // hot tracking: the item under the mouse is highlighted
+    m_tree->setAttribute(Qt::WA_Hover);
+    m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_tree->setAccessibleName(QStringLiteral("Menu tree"));
+    // The selection stays visible when the tree loses the focus.
+    QPalette p = m_tree->palette();
+    p.setColor(QPalette::Inactive, QPalette::Highlight,
+               p.color(QPalette::Active, QPalette::Highlight));
+    p.setColor(QPalette::Inactive, QPalette::HighlightedText,
+               p.color(QPalette::Active, QPalette::HighlightedText));
+    m_tree->setPalette(p);
+
+    QGroupBox* props = b.group(page, QStringLiteral("PropertiesGroup"),
+                               QStringLiteral(" Selected Item Properties "), {56, 336, 393, 137});
+    const QString labelHint =
+        QStringLiteral("Menu lable/title (Use minus sign in both languages to get a seperator");
+    QLineEdit* label1 =
+        b.plainEdit(props, QStringLiteral("ItemLabel1"), {8, 32, 185, 21}, {}, labelHint);
+    b.label(props, QStringLiteral("Label Language 1"), {8, 16, 185, 15},
+            Qt::AlignLeft | Qt::AlignVCenter, label1);
+    QLineEdit* label2 =
+        b.plainEdit(props, QStringLiteral("ItemLabel2"), {200, 32, 185, 21}, {}, labelHint);
+    b.label(props, QStringLiteral("Label Language 2 (optional)"), {200, 16, 185, 15},
+            Qt::AlignLeft | Qt::AlignVCenter, label2);
+    QLineEdit* link = b.plainEdit(props, QStringLiteral("ItemLink"), {8, 72, 281, 21}, {},
+                                  QStringLiteral("Hyperlink or javascript"));
+    b.label(props, QStringLiteral("Link/Script"), {8, 56, 185, 15},
+            Qt::AlignLeft | Qt::AlignVCenter, link);
+    auto* target = new QComboBox(props);
+    target->setObjectName(QStringLiteral("ItemTarget"));
+    target->setEditable(true);
+    target->setInsertPolicy(QComboBox::NoInsert);
+    target->addItems({QStringLiteral("_blank"), QStringLiteral("_parent"), QStringLiteral("_self"),
+                      QStringLiteral("_top")});
+    target->setCurrentIndex(-1);
+    target->setEditText({});
+    target->setGeometry(296, 72, 89, 21);
+    b.label(props, QStringLiteral("Target"), {296, 56, 89, 15}, Qt::AlignLeft | Qt::AlignVCenter,
+            target);
+    target->lineEdit()->setAccessibleName(QStringLiteral("Target"));
+    QLineEdit* image = b.plainEdit(props, QStringLiteral("ItemImage"), {8, 112, 297, 21}, {},
+                                   QStringLiteral("Image (GIF) used in to most buttons"));
+    b.label(props, QStringLiteral("Image"), {8, 96, 32, 15}, Qt::AlignLeft | Qt::AlignVCenter,
+            image);
+    b.label(props,
+            QStringLiteral("Note: for preview, copy images to application dir or use "
+                           "absolute paths!"),
+            {40, 96, 345, 15}, Qt::AlignRight | Qt::AlignVCenter);
+    m_getImage =
+        b.toolButton(props, QStringLiteral("GetImageButton"), {308, 111, 77, 22}, {},
+                     QStringLiteral("Browse ..."), QStringLiteral("Browse for the item image"));
+
+    QGroupBox* items = b.group(page, QStringLiteral("ButtonGroup"), QStringLiteral(" Items "),
+                               {456, 336, 241, 137});
+    struct Button {
+        const char* name;
+        const char* caption;
+        const char* hint;
+    };
+    static constexpr Button kLeft[] = {
+        {"NewItem", "&New Item", "Add a new item on the same level"},
+        {"NewSubItem", "N&ew SubItem", "Add a new item on a sublevel"},
+        {"LoadItems", "&Load Tree", "Load items tree"},
+        {"SaveItems", "&Save Tree", "Save the entire tree"},
+    };
+    static constexpr Button kRight[] = {
+        {"UnfoldButton", "&Unfold All", "Unfold/Expand all submenus"},
+        {"FoldButton", "&Fold All", "Fold all submenus"},
+        {"DeleteItem", "&Delete Item", "Delete selected Item"},
+        {"DeleteAllItems", "Delete &all", "Delete ALL items"},
+    };
+    // Tab order: down the left column, then down the right one.
+    for (int column = 0; column < 2; ++column) {
+        for (int row = 0; row < 4; ++row) {
+            const Button& button = column == 0 ? kLeft[row] : kRight[row];
+            b.pushButton(
+                items, QString::fromLatin1(button.name), QString::fromLatin1(button.caption),
+                {column == 0 ? 32 : 134, 20 + row * 28, 75, 25}, QString::fromLatin1(button.hint));
+        }
+    }
+
+    m_popupMenu1 = new QMenu(m_tree);
+    m_popupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    m_tree->addAction(menuEntry(m_popupMenu1, QStringLiteral("DeleteItem1"),
+                                QStringLiteral("Delete Item"), QKeySequence(Qt::Key_Delete)));
+    // F5 and F6 are shown in the tree's menu, but the page's own entries take the keys, the tree
+    // included: registering them twice would make the keys ambiguous and do nothing.
+    menuEntry(m_popupMenu1, QStringLiteral("Menu_NewItem"), QStringLiteral("New Item"),
+              QKeySequence(Qt::Key_F5));
+    menuEntry(m_popupMenu1, QStringLiteral("Menu_NewSubItem"), QStringLiteral("New SubItem"),
+              QKeySequence(Qt::Key_F6));
+    m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(
+        m_tree, &QWidget::customContextMenuRequested, m_popupMenu1,
+        [this](const QPoint& at) { m_popupMenu1->popup(m_tree->viewport()->mapToGlobal(at)); });
+
+    m_popupMenu2 = new QMenu(page);
+    m_popupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    page->addAction(menuEntry(m_popupMenu2, QStringLiteral("Menu_NewItem2"),
+                              QStringLiteral("New Item"), QKeySequence(Qt::Key_F5)));
+    page->addAction(menuEntry(m_popupMenu2, QStringLiteral("Menu_NewSubItem2"),
+                              QStringLiteral("New SubItem"), QKeySequence(Qt::Key_F6)));
+    page->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(
+        page, &QWidget::customContextMenuRequested, m_popupMenu2,
+        [this, page](const QPoint& at) { m_popupMenu2->popup(page->mapToGlobal(at)); });
+}
+
+} // namespace tarvinex::ui

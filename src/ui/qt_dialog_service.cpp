@@ -1,0 +1,96 @@
+#include "ui/qt_dialog_service.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+
+namespace tarvinex::ui {
+
+namespace {
+
+QMessageBox::Icon boxIcon(DialogService::Icon icon) {
+    switch (icon) {
+    case DialogService::Icon::Error:
+        return QMessageBox::Critical;
+    case DialogService::Icon::Warning:
+        return QMessageBox::Warning;
+    case DialogService::Icon::Question:
+        return QMessageBox::Question;
+    case DialogService::Icon::Information:
+        break;
+    }
+    return QMessageBox::Information;
+}
+
+} // namespace
+
+QStringList qtNameFilters(const QString& filter) {
+    QStringList result;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns;
+        for (const QString& p : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QString pattern = p.trimmed();
+            if (!patterns.contains(pattern))
+                patterns << pattern;
+            if (!patterns.contains(pattern.toLower()))
+                patterns << pattern.toLower();
+        }
+        result << parts[i].trimmed() + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
+                      QLatin1Char(')');
+    }
+    return result;
+}
+
+void QtDialogService::showMessage(QWidget* parent, Icon icon, const QString& title,
+                                  const QString& text) {
+    QMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+QMessageBox::StandardButton QtDialogService::ask(QWidget* parent, Icon icon, const QString& title,
+                                                 const QString& text,
+                                                 QMessageBox::StandardButtons buttons) {
+    QMessageBox box(boxIcon(icon), title, text, buttons, parent);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+bool QtDialogService::runFileDialog(QWidget* parent, FileDialogState& state) {
+    QFileDialog dialog(parent, state.title);
+    const bool save = state.kind == FileDialogState::Kind::Save;
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    // An open dialog takes any name typed into it; a missing file is reported when it is read.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !state.confirmOverwrite);
+    if (!state.filter.isEmpty())
+        dialog.setNameFilters(qtNameFilters(state.filter));
+    const QFileInfo last(state.fileName);
+    if (!state.fileName.isEmpty() && last.dir().exists())
+        dialog.setDirectory(last.absolutePath());
+    else if (!state.initialDir.isEmpty())
+        dialog.setDirectory(state.initialDir);
+    if (!state.fileName.isEmpty())
+        dialog.selectFile(last.fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    state.fileName = dialog.selectedFiles().constFirst();
+    return true;
+}
+
+std::optional<QColor> QtDialogService::chooseColor(QWidget* parent, const QColor& initial) {
+    QColorDialog dialog(initial, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.selectedColor();
+}
+
+std::optional<QFont> QtDialogService::chooseFont(QWidget* parent, const QFont& initial) {
+    bool accepted = false;
+    const QFont font = QFontDialog::getFont(&accepted, initial, parent);
+    if (!accepted)
+        return std::nullopt;
+    return font;
+}
+
+} // namespace tarvinex::ui

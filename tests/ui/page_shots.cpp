@@ -1,0 +1,35 @@
+// Saves a picture of every page of the main window, for looking at the layout:
+//   xvfb-run -s "-screen 0 1024x768x24" tarvinex_page_shots [folder]   (default
+//   /tmp/tarvinex-shots)
+#include "fake_dialog_service.h"
+#include "ui/main_window.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTabWidget>
+#include <QTest>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    const QString folder =
+        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/tarvinex-shots");
+    QDir().mkpath(folder);
+    FakeDialogService dialogs;
+    tarvinex::ui::TForm1 form(dialogs);
+    form.options().setOn(tarvinex::Opt::EnableHints, false);
+    form.options().setOn(tarvinex::Opt::EnableHints, true);
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form))
+        return 1;
+    for (int page = 0; page < form.pageControl()->count(); ++page) {
+        if (page == 5)
+            continue; // the browser page is shot last, it starts a browser process
+        form.pageControl()->setCurrentIndex(page);
+        QTest::qWait(50);
+        form.grab().save(QStringLiteral("%1/page-%2.png").arg(folder).arg(page + 1));
+    }
+    form.pageControl()->setCurrentIndex(5);
+    QTest::qWait(500);
+    form.grab().save(QStringLiteral("%1/page-6.png").arg(folder));
+    return 0;
+}

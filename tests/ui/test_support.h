@@ -1,0 +1,35 @@
+#pragma once
+
+#include "fake_dialog_service.h"
+#include "ui/main_window.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <memory>
+
+// One fresh window per test, answered by a fake dialog service.
+struct FormFixture {
+    FakeDialogService dialogs;
+    std::unique_ptr<tarvinex::ui::TForm1> form = std::make_unique<tarvinex::ui::TForm1>(dialogs);
+
+    template <class T = QWidget>
+    T* find(const char* name) const {
+        T* w = form->findChild<T*>(QString::fromLatin1(name));
+        if (!w)
+            qWarning("no control named %s", name);
+        return w;
+    }
+};
+
+// Replaces an edit's text by typing, as a user does: every keystroke is one edit.
+inline void typeInto(QLineEdit* edit, const QString& text) {
+    edit->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(edit, Qt::Key_Delete);
+    else
+        QTest::keyClicks(edit, text);
+}
+
+inline QString qs(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
