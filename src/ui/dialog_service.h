@@ -23,6 +23,7 @@ struct FileDialogState {
     QString initialDir; // empty: the current folder
     QString fileName;   // the name chosen last, offered again next time
     bool confirmOverwrite = false;
+    bool refuseReadOnly = false; // a save dialog that will not take a write-protected file
 };
 
 class DialogService {

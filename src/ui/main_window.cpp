@@ -106,8 +106,13 @@ TForm1::TForm1(DialogService& dialogs, QWidget* parent)
                         {},
                         {},
                         true};
-    m_saveCodeDialog = {
-        FileDialogState::Kind::Save, QStringLiteral("Save generated HTML code"), {}, {}, {}, true};
+    m_saveCodeDialog = {FileDialogState::Kind::Save,
+                        QStringLiteral("Save generated HTML code"),
+                        {},
+                        {},
+                        {},
+                        true,
+                        true};
 
     buildPages();
 

@@ -1,6 +1,7 @@
 #include "ui/qt_dialog_service.h"
 
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
@@ -72,10 +73,20 @@ bool QtDialogService::runFileDialog(QWidget* parent, FileDialogState& state) {
         dialog.setDirectory(state.initialDir);
     if (!state.fileName.isEmpty())
         dialog.selectFile(last.fileName());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return false;
-    state.fileName = dialog.selectedFiles().constFirst();
-    return true;
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return false;
+        const QString chosen = dialog.selectedFiles().constFirst();
+        const QFileInfo info(chosen);
+        if (save && state.refuseReadOnly && info.exists() && !info.isWritable()) {
+            QMessageBox::warning(&dialog, dialog.windowTitle(),
+                                 QStringLiteral("%1 is write-protected.\nUse a different name.")
+                                     .arg(QDir::toNativeSeparators(chosen)));
+            continue;
+        }
+        state.fileName = chosen;
+        return true;
+    }
 }
 
 std::optional<QColor> QtDialogService::chooseColor(QWidget* parent, const QColor& initial) {

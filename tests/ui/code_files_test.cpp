@@ -87,6 +87,7 @@ private Q_SLOTS:
         QCOMPARE(shown.title, QStringLiteral("Save generated HTML code"));
         QVERIFY(shown.filter.isEmpty());
         QVERIFY(shown.confirmOverwrite);
+        QVERIFY(shown.refuseReadOnly);
         QCOMPARE(shown.kind, tarvinex::ui::FileDialogState::Kind::Save);
         // The dialog offers the chosen name again next time.
         QCOMPARE(f->form->saveCodeDialog().fileName, path);
