@@ -6,6 +6,7 @@
 // the main window the way the program's main() does; "minimal" shows a bare QWidget of the same
 // size. The child writes one line when its window is exposed, and the parent takes the time from
 // just before the spawn to that line. One unmeasured run of each kind warms the file cache.
+#include "store/saved_settings.h"
 #include "ui/main_window.h"
 #include "ui/qt_dialog_service.h"
 
@@ -43,7 +44,9 @@ int runChild(int argc, char* argv[], const std::string& kind) {
     ExposeWatcher watcher;
     if (kind == "tarvinex") {
         tarvinex::ui::QtDialogService dialogs;
-        tarvinex::ui::TForm1 form(dialogs);
+        tarvinex::ui::TForm1 form(
+            dialogs, tarvinex::SettingsStore(tarvinex::SettingsStore::defaultFilePath()),
+            tarvinex::programDirectory());
         form.setWindowTitle(QStringLiteral("Tarvinex v1.0"));
         form.EnableHintsClick();
         form.winId();

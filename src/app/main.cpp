@@ -1,3 +1,5 @@
+#include "store/saved_settings.h"
+#include "store/settings_store.h"
 #include "ui/app_title.h"
 #include "ui/main_window.h"
 #include "ui/qt_dialog_service.h"
@@ -12,7 +14,9 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(QStringLiteral("1.0"));
 
     tarvinex::ui::QtDialogService dialogs;
-    tarvinex::ui::TForm1 form(dialogs);
+    tarvinex::ui::TForm1 form(dialogs,
+                              tarvinex::SettingsStore(tarvinex::SettingsStore::defaultFilePath()),
+                              tarvinex::programDirectory());
     form.setWindowTitle(tarvinex::ui::applicationTitle());
     // Hints follow "Enable hints" from the start.
     form.EnableHintsClick();

@@ -3,6 +3,7 @@
 #include "codegen/code_files.h"
 #include "codegen/generator.h"
 #include "model/colour.h"
+#include "store/saved_settings.h"
 #include "store/text_file.h"
 #include "ui/controls/sample_button.h"
 #include "ui/controls/spin_edit.h"
@@ -83,11 +84,11 @@ std::string localPath(const QString& fileName) {
 
 } // namespace
 
-TForm1::TForm1(DialogService& dialogs, QWidget* parent)
+TForm1::TForm1(DialogService& dialogs, SettingsStore store, std::string programDir, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      m_dialogs(dialogs) {
+      m_dialogs(dialogs), m_store(std::move(store)), m_programDir(std::move(programDir)) {
     setObjectName(QStringLiteral("Form1"));
     setFixedSize(714, 509);
     setFont(windowFont());
@@ -380,6 +381,10 @@ void TForm1::connectHandlers() {
 
     connect(m_prefs->defaultButton(), &QPushButton::clicked, this,
             [this] { handle([this] { DefaultButtonClick(); }); });
+    connect(m_prefs->saveSettingsButton(), &QPushButton::clicked, this,
+            [this] { handle([this] { SaveSettingsButtonClick(); }); });
+    connect(m_prefs->loadSettingsButton(), &QPushButton::clicked, this,
+            [this] { handle([this] { LoadSettingsButtonClick(); }); });
 }
 
 void TForm1::showCode(const GeneratedCode& code) {
@@ -520,6 +525,20 @@ void TForm1::UseCodebaseClick() {
 
 void TForm1::Sheet2Show() {
     UpdatePreview();
+}
+
+void TForm1::SaveSettingsButtonClick() {
+    saveAllSettings(m_store, m_options, localPath(m_saveTreeDialog.fileName), m_programDir);
+}
+
+void TForm1::LoadSettingsButtonClick() {
+    // The remembered tree file becomes the save-tree dialog's file name before the tree is
+    // read, so it stays set when reading the tree fails.
+    std::string remembered = localPath(m_saveTreeDialog.fileName);
+    const auto takeName = qScopeGuard([&] {
+        m_saveTreeDialog.fileName = QFile::decodeName(QByteArray::fromStdString(remembered));
+    });
+    loadAllSettings(m_store, m_options, m_tree, remembered, m_programDir);
 }
 
 void TForm1::DefaultButtonClick() {

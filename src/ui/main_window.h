@@ -2,6 +2,7 @@
 
 #include "model/menu_tree.h"
 #include "model/options.h"
+#include "store/settings_store.h"
 #include "ui/dialog_service.h"
 #include "ui/form_builder.h"
 #include "ui/hint_switch.h"
@@ -37,12 +38,15 @@ class StructurePage;
 // (clicked, textEdited, activated), and code never emits those.
 //
 // Every handler a control runs goes through guarded(): an error ends it and shows the error box.
-// Every dialog goes through the DialogService handed in by main().
+// Every dialog goes through the DialogService handed in by main(), and the saved settings live in
+// the SettingsStore and the program folder it hands in too.
 class TForm1 : public QWidget, private OptionsObserver {
     Q_OBJECT
 
 public:
-    explicit TForm1(DialogService& dialogs, QWidget* parent = nullptr);
+    // programDir: the folder of the HTML fragment files, ending in "/".
+    TForm1(DialogService& dialogs, SettingsStore store, std::string programDir,
+           QWidget* parent = nullptr);
     ~TForm1() override;
 
     GeneratorOptions& options() { return m_options; }
@@ -84,6 +88,8 @@ public:
     void UseCodebaseClick();
     void Sheet2Show();
     void DefaultButtonClick();
+    void SaveSettingsButtonClick();
+    void LoadSettingsButtonClick();
 
 private:
     // OptionsObserver
@@ -102,6 +108,8 @@ private:
     void paintSample(Opt background, Opt font, bool withName);
 
     DialogService& m_dialogs;
+    SettingsStore m_store;
+    std::string m_programDir;
     GeneratorOptions m_options;
     MenuTree m_tree;
     std::unique_ptr<MenuTreeModel> m_treeModel;

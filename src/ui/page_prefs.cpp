@@ -109,10 +109,12 @@ PrefsPage::PrefsPage(FormBuilder& b, QWidget* page) {
                  {24, 28, 81, 25}, QStringLiteral("Load project from disk"));
     b.pushButton(files, QStringLiteral("Button2"), QStringLiteral("&Save Project"),
                  {24, 62, 81, 25}, QStringLiteral("Save project to disk"));
-    b.pushButton(files, QStringLiteral("LoadSettingsButton"), QStringLiteral("L&oad Settings"),
-                 {144, 28, 89, 25}, QStringLiteral("Load settings from disk"));
-    b.pushButton(files, QStringLiteral("SaveSettingsButton"), QStringLiteral("S&ave Settings"),
-                 {144, 62, 89, 25}, QStringLiteral("Save settings to disk"));
+    m_loadSettingsButton =
+        b.pushButton(files, QStringLiteral("LoadSettingsButton"), QStringLiteral("L&oad Settings"),
+                     {144, 28, 89, 25}, QStringLiteral("Load settings from disk"));
+    m_saveSettingsButton =
+        b.pushButton(files, QStringLiteral("SaveSettingsButton"), QStringLiteral("S&ave Settings"),
+                     {144, 62, 89, 25}, QStringLiteral("Save settings to disk"));
 
     QGroupBox* reset = b.group(page, QStringLiteral("NewGroup"), QStringLiteral(" Reset / New "),
                                {320, 368, 169, 105});

@@ -17,10 +17,14 @@ public:
 
     QToolButton* helpButton() const { return m_helpButton; }
     QPushButton* defaultButton() const { return m_defaultButton; }
+    QPushButton* loadSettingsButton() const { return m_loadSettingsButton; }
+    QPushButton* saveSettingsButton() const { return m_saveSettingsButton; }
 
 private:
     QToolButton* m_helpButton = nullptr;
     QPushButton* m_defaultButton = nullptr;
+    QPushButton* m_loadSettingsButton = nullptr;
+    QPushButton* m_saveSettingsButton = nullptr;
 };
 
 } // namespace tarvinex::ui

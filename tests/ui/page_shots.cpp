@@ -15,7 +15,10 @@ int main(int argc, char* argv[]) {
         argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/tarvinex-shots");
     QDir().mkpath(folder);
     FakeDialogService dialogs;
-    tarvinex::ui::TForm1 form(dialogs);
+    // Nothing here saves settings: the store and folder are never touched.
+    tarvinex::ui::TForm1 form(dialogs,
+                              tarvinex::SettingsStore(folder.toStdString() + "/settings.reg"),
+                              folder.toStdString() + "/");
     form.options().setOn(tarvinex::Opt::EnableHints, false);
     form.options().setOn(tarvinex::Opt::EnableHints, true);
     form.show();

@@ -4,13 +4,19 @@
 #include "ui/main_window.h"
 
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
-// One fresh window per test, answered by a fake dialog service.
+// One fresh window per test, answered by a fake dialog service, with a settings store and a
+// program folder of its own in a temporary folder.
 struct FormFixture {
     FakeDialogService dialogs;
-    std::unique_ptr<tarvinex::ui::TForm1> form = std::make_unique<tarvinex::ui::TForm1>(dialogs);
+    QTemporaryDir home;
+    std::string programDir = home.path().toStdString() + "/";
+    tarvinex::SettingsStore store{programDir + "config/settings.reg"};
+    std::unique_ptr<tarvinex::ui::TForm1> form =
+        std::make_unique<tarvinex::ui::TForm1>(dialogs, store, programDir);
 
     template <class T = QWidget>
     T* find(const char* name) const {
