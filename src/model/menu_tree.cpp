@@ -16,18 +16,23 @@ NodeId MenuTree::firstChildOf(NodeId parent) const {
 }
 
 std::size_t MenuTree::childCount(NodeId parent) const {
-    std::size_t count = 0;
-    for (NodeId c = firstChildOf(parent); c != kNoNode; c = m_nodes[c].next)
-        ++count;
-    return count;
+    return parent == kNoNode ? m_rootCount : m_nodes[parent].childCount;
 }
 
 NodeId MenuTree::childAt(NodeId parent, std::size_t row) const {
-    NodeId c = firstChildOf(parent);
-    while (c != kNoNode && row > 0) {
-        c = m_nodes[c].next;
-        --row;
+    const std::size_t count = childCount(parent);
+    if (row >= count)
+        return kNoNode;
+    // Walk from whichever end is nearer.
+    if (row < count - row) {
+        NodeId c = firstChildOf(parent);
+        for (; row > 0; --row)
+            c = m_nodes[c].next;
+        return c;
     }
+    NodeId c = parent == kNoNode ? m_lastRoot : m_nodes[parent].lastChild;
+    for (std::size_t back = count - 1 - row; back > 0; --back)
+        c = m_nodes[c].prev;
     return c;
 }
 
@@ -86,6 +91,8 @@ void MenuTree::setText(NodeId id, std::string_view text) {
         text.copy(m_chars.data() + n.offset, text.size());
         m_garbage += n.length - text.size();
         n.length = static_cast<std::uint32_t>(text.size());
+        if (m_observer && !m_resetting)
+            m_observer->textChanged(id);
         return;
     }
     if (text.size() > std::numeric_limits<std::uint32_t>::max())
@@ -95,6 +102,8 @@ void MenuTree::setText(NodeId id, std::string_view text) {
     n.length = static_cast<std::uint32_t>(text.size());
     m_chars.append(text);
     maybeCompact();
+    if (m_observer && !m_resetting)
+        m_observer->textChanged(id);
 }
 
 int MenuTree::icon(NodeId id, bool selected) const {
@@ -119,6 +128,10 @@ NodeId MenuTree::allocate() {
 void MenuTree::link(NodeId id, NodeId parent, NodeId before) {
     Node& n = m_nodes[id];
     n.parent = parent;
+    if (parent == kNoNode)
+        ++m_rootCount;
+    else
+        ++m_nodes[parent].childCount;
     NodeId& first = parent == kNoNode ? m_firstRoot : m_nodes[parent].firstChild;
     NodeId& last = parent == kNoNode ? m_lastRoot : m_nodes[parent].lastChild;
     if (before == kNoNode) {
@@ -153,22 +166,43 @@ void MenuTree::unlink(NodeId id) {
         m_nodes[n.next].prev = n.prev;
     else
         last = n.prev;
+    if (n.parent == kNoNode)
+        --m_rootCount;
+    else
+        --m_nodes[n.parent].childCount;
     n.parent = n.prev = n.next = kNoNode;
 }
 
-NodeId MenuTree::appendChild(NodeId parent, std::string_view text) {
+NodeId MenuTree::insertNode(NodeId parent, std::size_t row, std::string_view text) {
     if (text.size() > std::numeric_limits<std::uint32_t>::max())
         throw std::length_error("item text too long");
+    const std::size_t count = childCount(parent);
+    if (row > count)
+        row = count;
+    const bool report = m_observer && !m_resetting;
+    if (report)
+        m_observer->nodeAboutToBeInserted(parent, row);
+    const NodeId before = row == count ? kNoNode : childAt(parent, row);
     const NodeId id = allocate();
     m_nodes[id].offset = m_chars.size();
     m_nodes[id].length = static_cast<std::uint32_t>(text.size());
     m_chars.append(text);
-    link(id, parent, kNoNode);
+    link(id, parent, before);
     ++m_count;
+    if (report)
+        m_observer->nodeInserted(id);
     return id;
 }
 
+NodeId MenuTree::appendChild(NodeId parent, std::string_view text) {
+    return insertNode(parent, childCount(parent), text);
+}
+
 void MenuTree::removeSubtree(NodeId id) {
+    const NodeId formerParent = m_nodes[id].parent;
+    const bool report = m_observer && !m_resetting;
+    if (report)
+        m_observer->nodeAboutToBeRemoved(formerParent, row(id));
     unlink(id);
     // Collect the detached subtree in pre-order, then free its slots.
     std::vector<NodeId> doomed;
@@ -191,16 +225,44 @@ void MenuTree::removeSubtree(NodeId id) {
     }
     m_count -= doomed.size();
     if (m_count == 0)
-        clear();
+        resetStorage({}); // nothing left to keep: give the memory back, quietly
     else
         maybeCompact();
+    if (report)
+        m_observer->nodeRemoved(formerParent);
+}
+
+bool MenuTree::moveNode(NodeId node, NodeId newParent, std::size_t row) {
+    if (newParent != kNoNode && isInSubtree(newParent, node))
+        return false;
+    const NodeId oldParent = m_nodes[node].parent;
+    const std::size_t oldRow = this->row(node);
+    const std::size_t countAfterTakeOut = childCount(newParent) - (oldParent == newParent ? 1 : 0);
+    if (row > countAfterTakeOut)
+        row = countAfterTakeOut;
+    if (oldParent == newParent && row == oldRow)
+        return false;
+    // Qt counts the destination before the node is taken out.
+    const std::size_t qtRow = oldParent == newParent && row > oldRow ? row + 1 : row;
+    const bool report = m_observer && !m_resetting;
+    if (report)
+        m_observer->nodeAboutToBeMoved(oldParent, oldRow, newParent, qtRow);
+    unlink(node);
+    const NodeId before = row == countAfterTakeOut ? kNoNode : childAt(newParent, row);
+    link(node, newParent, before);
+    if (report)
+        m_observer->nodeMoved(node, oldParent);
+    return true;
 }
 
 bool MenuTree::moveBefore(NodeId node, NodeId target) {
     if (isInSubtree(target, node))
         return false;
-    unlink(node);
-    link(node, m_nodes[target].parent, target);
+    const NodeId parent = m_nodes[target].parent;
+    std::size_t row = this->row(target);
+    if (m_nodes[node].parent == parent && this->row(node) < row)
+        --row;
+    moveNode(node, parent, row);
     return true;
 }
 
@@ -212,12 +274,18 @@ void MenuTree::clear() {
 void MenuTree::beginReset(std::string chars) {
     if (m_observer)
         m_observer->treeAboutToBeReset();
+    m_resetting = true;
+    resetStorage(std::move(chars));
+}
+
+void MenuTree::resetStorage(std::string chars) {
     m_nodes.clear();
     m_nodes.shrink_to_fit();
     m_chars = std::move(chars);
     m_garbage = 0;
     m_firstRoot = m_lastRoot = m_freeList = kNoNode;
     m_count = 0;
+    m_rootCount = 0;
 }
 
 void MenuTree::reserveNodes(std::size_t count) {
@@ -242,6 +310,7 @@ void MenuTree::endReset() {
     for (const Node& n : m_nodes)
         used += n.length;
     m_garbage = m_chars.size() - used;
+    m_resetting = false;
     if (m_observer)
         m_observer->treeReset();
 }

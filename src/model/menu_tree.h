@@ -12,6 +12,10 @@
 // sibling); their texts live in one shared character buffer. A million-node tree therefore costs
 // two allocations, and every walk over it is a loop, never a recursion, so depth is unbounded.
 // A NodeId stays valid until its node is removed; removed slots are reused by later nodes.
+//
+// Changes reach one observer, an item model for a view, in the shape of Qt's item-model
+// notifications: one node inserted, removed or moved (with its subtree) at a time, each announced
+// before and confirmed after; a text change afterwards; a reset around a clear or a bulk load.
 
 namespace tarvinex {
 
@@ -28,12 +32,24 @@ enum NodeIcon : int {
 
 class MenuTree {
 public:
-    // Told when the whole tree is replaced (cleared or reloaded), so a view can reset itself.
+    // Rows are positions among the parent's children (parent kNoNode: the top level).
     class Observer {
     public:
         virtual ~Observer() = default;
-        virtual void treeAboutToBeReset() = 0;
-        virtual void treeReset() = 0;
+        // The whole tree is replaced (cleared or reloaded).
+        virtual void treeAboutToBeReset() {}
+        virtual void treeReset() {}
+        virtual void nodeAboutToBeInserted(NodeId /*parent*/, std::size_t /*row*/) {}
+        virtual void nodeInserted(NodeId /*node*/) {}
+        virtual void nodeAboutToBeRemoved(NodeId /*parent*/, std::size_t /*row*/) {}
+        virtual void nodeRemoved(NodeId /*formerParent*/) {}
+        // destinationRow counts as Qt's beginMoveRows does: the row before which the node goes,
+        // in the destination's numbering before the node is taken out.
+        virtual void nodeAboutToBeMoved(NodeId /*sourceParent*/, std::size_t /*sourceRow*/,
+                                        NodeId /*destinationParent*/,
+                                        std::size_t /*destinationRow*/) {}
+        virtual void nodeMoved(NodeId /*node*/, NodeId /*formerParent*/) {}
+        virtual void textChanged(NodeId /*node*/) {}
     };
 
     MenuTree() = default;
@@ -57,7 +73,7 @@ public:
 
     // First child of parent, or the first top-level node when parent is kNoNode.
     NodeId firstChildOf(NodeId parent) const;
-    // Child count and position among siblings walk the sibling list.
+    // The child count is kept; a position among siblings walks the sibling list.
     std::size_t childCount(NodeId parent) const;
     NodeId childAt(NodeId parent, std::size_t row) const;
     std::size_t row(NodeId id) const;
@@ -85,10 +101,17 @@ public:
     // Icon of a node, derived from its structure.
     int icon(NodeId id, bool selected) const;
 
+    // Inserts a node at row (0..childCount) among parent's children (kNoNode: the top level).
+    NodeId insertNode(NodeId parent, std::size_t row, std::string_view text);
     // Appends a node as the last child of parent (kNoNode: as the last top-level node).
     NodeId appendChild(NodeId parent, std::string_view text);
     // Removes a node with its whole subtree.
     void removeSubtree(NodeId id);
+    // Takes node with its subtree out of its place and puts it at row among newParent's
+    // children, row counted after the node was taken out. Refused (returns false, nothing
+    // changes) when newParent is the node or lies in its subtree, or when the node would stay
+    // where it is.
+    bool moveNode(NodeId node, NodeId newParent, std::size_t row);
     // Takes node with its subtree out of its place and inserts it directly before target, as
     // target's sibling. Refused (returns false, nothing changes) when target is the node itself
     // or lies in its subtree.
@@ -109,6 +132,7 @@ private:
         std::size_t offset = 0;
         std::uint32_t length = 0;
         NodeId parent = kNoNode;
+        std::uint32_t childCount = 0;
         NodeId firstChild = kNoNode;
         NodeId lastChild = kNoNode;
         NodeId prev = kNoNode;
@@ -120,6 +144,7 @@ private:
     void link(NodeId id, NodeId parent, NodeId before);
     void unlink(NodeId id);
     void maybeCompact();
+    void resetStorage(std::string chars);
 
     std::vector<Node> m_nodes;
     std::string m_chars;
@@ -128,6 +153,8 @@ private:
     NodeId m_lastRoot = kNoNode;
     NodeId m_freeList = kNoNode;
     std::size_t m_count = 0;
+    std::size_t m_rootCount = 0;
+    bool m_resetting = false; // between beginReset and endReset: no per-node reports
     Observer* m_observer = nullptr;
 };
 

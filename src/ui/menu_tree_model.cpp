@@ -92,19 +92,104 @@ QVariant MenuTreeModel::data(const QModelIndex& index, int role) const {
 
 Qt::ItemFlags MenuTreeModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
-        return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        return Qt::ItemIsDropEnabled;
+    Qt::ItemFlags f =
+        Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+    if (m_editHandler)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool MenuTreeModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    const NodeId node = nodeOf(index);
+    if (node == kNoNode || role != Qt::EditRole || !m_editHandler)
+        return false;
+    m_editHandler(node, value.toString());
+    return true;
+}
+
+Qt::DropActions MenuTreeModel::supportedDragActions() const {
+    return Qt::MoveAction;
+}
+
+Qt::DropActions MenuTreeModel::supportedDropActions() const {
+    return Qt::MoveAction;
+}
+
+void MenuTreeModel::forgetCursor() const {
+    m_cursorParent = kNoNode;
+    m_cursorRow = -1;
+    m_cursorNode = kNoNode;
+}
+
+void MenuTreeModel::pictureChanged(NodeId node) {
+    if (node == kNoNode)
+        return;
+    const QModelIndex at = indexOf(node);
+    Q_EMIT dataChanged(at, at, {Qt::DecorationRole});
 }
 
 void MenuTreeModel::treeAboutToBeReset() {
+    forgetCursor();
     beginResetModel();
 }
 
 void MenuTreeModel::treeReset() {
-    m_cursorParent = kNoNode;
-    m_cursorRow = -1;
-    m_cursorNode = kNoNode;
+    forgetCursor();
     endResetModel();
+}
+
+void MenuTreeModel::nodeAboutToBeInserted(NodeId parent, std::size_t row) {
+    forgetCursor();
+    const int r = static_cast<int>(row);
+    beginInsertRows(indexOf(parent), r, r);
+}
+
+void MenuTreeModel::nodeInserted(NodeId node) {
+    forgetCursor();
+    endInsertRows();
+    if (m_tree.childCount(m_tree.parent(node)) == 1)
+        pictureChanged(m_tree.parent(node));
+}
+
+void MenuTreeModel::nodeAboutToBeRemoved(NodeId parent, std::size_t row) {
+    forgetCursor();
+    const int r = static_cast<int>(row);
+    beginRemoveRows(indexOf(parent), r, r);
+}
+
+void MenuTreeModel::nodeRemoved(NodeId formerParent) {
+    forgetCursor();
+    endRemoveRows();
+    if (formerParent != kNoNode && !m_tree.hasChildren(formerParent))
+        pictureChanged(formerParent);
+}
+
+void MenuTreeModel::nodeAboutToBeMoved(NodeId sourceParent, std::size_t sourceRow,
+                                       NodeId destinationParent, std::size_t destinationRow) {
+    forgetCursor();
+    const int r = static_cast<int>(sourceRow);
+    const bool accepted = beginMoveRows(indexOf(sourceParent), r, r, indexOf(destinationParent),
+                                        static_cast<int>(destinationRow));
+    Q_ASSERT(accepted); // the tree refuses every move that Qt would
+    Q_UNUSED(accepted);
+}
+
+void MenuTreeModel::nodeMoved(NodeId node, NodeId formerParent) {
+    forgetCursor();
+    endMoveRows();
+    const NodeId parent = m_tree.parent(node);
+    if (parent != formerParent) {
+        if (m_tree.childCount(parent) == 1)
+            pictureChanged(parent);
+        if (formerParent != kNoNode && !m_tree.hasChildren(formerParent))
+            pictureChanged(formerParent);
+    }
+}
+
+void MenuTreeModel::textChanged(NodeId node) {
+    const QModelIndex at = indexOf(node);
+    Q_EMIT dataChanged(at, at, {Qt::DisplayRole, Qt::EditRole, Qt::AccessibleTextRole});
 }
 
 } // namespace tarvinex::ui

@@ -5,22 +5,31 @@
 #include <QAbstractItemModel>
 #include <QIcon>
 #include <array>
+#include <functional>
 
 namespace tarvinex::ui {
 
 // A Qt item model over the core's MenuTree, for the tree view on page 3. An index's internal id
 // is its NodeId; the display text is the node's Item text, the decoration its node picture (the
-// selected picture as the icon's Selected mode). Whole-tree resets reach the view through
-// MenuTree::Observer.
+// selected picture as the icon's Selected mode). Every change of the tree reaches the view
+// through MenuTree::Observer as the matching Qt notification; a node that gains its first child
+// or loses its last one repaints its picture.
+//
+// The model never changes the tree itself: an in-place edit of a caption is handed to the edit
+// handler (which makes it an undoable step); without one, captions are read-only.
 //
 // Rows are found by walking sibling lists; a one-entry cursor remembers the last (parent, row)
-// lookup so that a view asking for consecutive rows costs one step each.
+// lookup so that a view asking for consecutive rows costs one step each. Every change of the
+// tree forgets it, since node slots are reused.
 class MenuTreeModel : public QAbstractItemModel, private MenuTree::Observer {
     Q_OBJECT
 
 public:
     explicit MenuTreeModel(MenuTree& tree, QObject* parent = nullptr);
     ~MenuTreeModel() override;
+
+    using EditHandler = std::function<void(NodeId node, const QString& text)>;
+    void setEditHandler(EditHandler handler) { m_editHandler = std::move(handler); }
 
     NodeId nodeOf(const QModelIndex& index) const;
     QModelIndex indexOf(NodeId node) const;
@@ -32,13 +41,28 @@ public:
     bool hasChildren(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    Qt::DropActions supportedDragActions() const override;
+    Qt::DropActions supportedDropActions() const override;
 
 private:
     void treeAboutToBeReset() override;
     void treeReset() override;
+    void nodeAboutToBeInserted(NodeId parent, std::size_t row) override;
+    void nodeInserted(NodeId node) override;
+    void nodeAboutToBeRemoved(NodeId parent, std::size_t row) override;
+    void nodeRemoved(NodeId formerParent) override;
+    void nodeAboutToBeMoved(NodeId sourceParent, std::size_t sourceRow, NodeId destinationParent,
+                            std::size_t destinationRow) override;
+    void nodeMoved(NodeId node, NodeId formerParent) override;
+    void textChanged(NodeId node) override;
+
     NodeId childAt(NodeId parent, int row) const;
+    void forgetCursor() const;
+    void pictureChanged(NodeId node);
 
     MenuTree& m_tree;
+    EditHandler m_editHandler;
     std::array<QIcon, 4> m_icons;
     mutable NodeId m_cursorParent = kNoNode;
     mutable int m_cursorRow = -1;

@@ -1,6 +1,8 @@
 #include "model/menu_tree.h"
 
 #include <gtest/gtest.h>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -117,6 +119,184 @@ TEST(MenuTreeTest, ClearTellsTheObserver) {
     EXPECT_TRUE(s.tree.empty());
     EXPECT_EQ(counter.before, 1);
     EXPECT_EQ(counter.after, 1);
+}
+
+// Replays the observer's reports on a copy of the structure kept by the reports alone, the way a
+// Qt view does, and checks each report against the tree as it stands at that moment.
+struct Replayer : MenuTree::Observer {
+    const MenuTree& tree;
+    std::map<NodeId, std::vector<NodeId>> children; // kNoNode: the top level
+    NodeId pendingParent = kNoNode;
+    std::size_t pendingRow = 0;
+    NodeId moveDestination = kNoNode;
+    std::size_t moveRow = 0;
+    int resets = 0, texts = 0;
+    bool inside = false; // between an "about to" and its confirmation
+
+    explicit Replayer(const MenuTree& t) : tree(t) { rebuild(); }
+
+    void rebuild() {
+        children.clear();
+        children[kNoNode];
+        tree.forEachPreorder([&](NodeId id, int) { children[tree.parent(id)].push_back(id); });
+    }
+    void treeAboutToBeReset() override { begin(); }
+    void treeReset() override {
+        end();
+        ++resets;
+        rebuild();
+    }
+    void nodeAboutToBeInserted(NodeId parent, std::size_t row) override {
+        begin();
+        ASSERT_LE(row, children[parent].size());
+        pendingParent = parent;
+        pendingRow = row;
+    }
+    void nodeInserted(NodeId node) override {
+        end();
+        EXPECT_EQ(tree.parent(node), pendingParent);
+        auto& list = children[pendingParent];
+        list.insert(list.begin() + static_cast<long>(pendingRow), node);
+        children[node].clear(); // a reused slot starts without children
+    }
+    void nodeAboutToBeRemoved(NodeId parent, std::size_t row) override {
+        begin();
+        ASSERT_LT(row, children[parent].size());
+        // The node is still in place when announced.
+        EXPECT_EQ(tree.childAt(parent, row), children[parent][row]);
+        pendingParent = parent;
+        pendingRow = row;
+    }
+    void nodeRemoved(NodeId formerParent) override {
+        end();
+        EXPECT_EQ(formerParent, pendingParent);
+        auto& list = children[pendingParent];
+        list.erase(list.begin() + static_cast<long>(pendingRow));
+    }
+    void nodeAboutToBeMoved(NodeId from, std::size_t row, NodeId to,
+                            std::size_t destination) override {
+        begin();
+        ASSERT_LT(row, children[from].size());
+        ASSERT_LE(destination, children[to].size());
+        // Qt refuses a move onto the node's own place.
+        if (from == to) {
+            EXPECT_TRUE(destination != row && destination != row + 1);
+        }
+        pendingParent = from;
+        pendingRow = row;
+        moveDestination = to;
+        moveRow = destination;
+    }
+    void nodeMoved(NodeId node, NodeId formerParent) override {
+        end();
+        EXPECT_EQ(formerParent, pendingParent);
+        auto& from = children[pendingParent];
+        EXPECT_EQ(from[pendingRow], node);
+        from.erase(from.begin() + static_cast<long>(pendingRow));
+        std::size_t at = moveRow;
+        if (pendingParent == moveDestination && moveRow > pendingRow)
+            --at;
+        auto& to = children[moveDestination];
+        to.insert(to.begin() + static_cast<long>(at), node);
+    }
+    void textChanged(NodeId) override {
+        EXPECT_FALSE(inside);
+        ++texts;
+    }
+    void begin() {
+        EXPECT_FALSE(inside) << "a report inside another change";
+        inside = true;
+    }
+    void end() {
+        EXPECT_TRUE(inside);
+        inside = false;
+    }
+    // The copy agrees with the tree (children of removed nodes are never looked at again).
+    void check() const {
+        std::map<NodeId, std::vector<NodeId>> actual;
+        actual[kNoNode];
+        tree.forEachPreorder([&](NodeId id, int) { actual[tree.parent(id)].push_back(id); });
+        for (const auto& [parent, list] : actual) {
+            auto it = children.find(parent);
+            ASSERT_NE(it, children.end());
+            EXPECT_EQ(it->second, list);
+        }
+        for (const auto& [parent, list] : actual)
+            EXPECT_EQ(tree.childCount(parent), list.size());
+    }
+};
+
+TEST(MenuTreeEditingTest, ReportsMatchEveryChange) {
+    Sample s;
+    Replayer r(s.tree);
+    s.tree.setObserver(&r);
+    // Insert in the middle, at the front, at the end.
+    const NodeId mid = s.tree.insertNode(s.products, 1, "Mid");
+    s.tree.insertNode(kNoNode, 0, "First");
+    s.tree.appendChild(s.parts, "Leaf");
+    r.check();
+    EXPECT_EQ(dump(s.tree),
+              (std::vector<std::string>{"0:First", "0:Home", "0:Products", "1:Tools", "2:Parts",
+                                        "3:Leaf", "1:Mid", "1:-[-]", "0:Contact"}));
+    // Moves down and up within a level, across levels, to the end of a level.
+    EXPECT_TRUE(s.tree.moveNode(s.home, kNoNode, 2));
+    r.check();
+    EXPECT_TRUE(s.tree.moveNode(s.sep, s.products, 0));
+    r.check();
+    EXPECT_TRUE(s.tree.moveNode(s.tools, kNoNode, 4));
+    r.check();
+    EXPECT_TRUE(s.tree.moveNode(s.contact, s.home, 0));
+    r.check();
+    EXPECT_EQ(dump(s.tree),
+              (std::vector<std::string>{"0:First", "0:Products", "1:-[-]", "1:Mid", "0:Home",
+                                        "1:Contact", "0:Tools", "1:Parts", "2:Leaf"}));
+    // Refused: onto its own place, into itself or its subtree.
+    EXPECT_FALSE(s.tree.moveNode(s.home, kNoNode, 2));
+    EXPECT_FALSE(s.tree.moveNode(s.tools, s.parts, 0));
+    EXPECT_FALSE(s.tree.moveNode(s.tools, s.tools, 0));
+    s.tree.setText(mid, "Middle");
+    s.tree.setText(mid, "M");
+    EXPECT_EQ(r.texts, 2);
+    // Removing everything, the last node included, is reported node by node, never as a reset.
+    while (!s.tree.empty()) {
+        s.tree.removeSubtree(s.tree.lastTopLevel());
+        r.check();
+    }
+    EXPECT_EQ(r.resets, 0);
+    s.tree.setObserver(nullptr);
+}
+
+TEST(MenuTreeEditingTest, RandomEditsKeepReportsAndCountsRight) {
+    MenuTree tree;
+    Replayer r(tree);
+    tree.setObserver(&r);
+    std::mt19937 random(20261217);
+    std::vector<NodeId> nodes;
+    const auto pick = [&]() { return nodes[random() % nodes.size()]; };
+    for (int step = 0; step < 3000; ++step) {
+        nodes.clear();
+        tree.forEachPreorder([&](NodeId id, int) { nodes.push_back(id); });
+        const unsigned what = nodes.empty() ? 0 : random() % 6;
+        if (what <= 1) {
+            const NodeId parent = nodes.empty() || random() % 3 == 0 ? kNoNode : pick();
+            tree.insertNode(parent, random() % (tree.childCount(parent) + 1), "n");
+        } else if (what == 2 && nodes.size() > 30) {
+            tree.removeSubtree(pick());
+        } else if (what == 3) {
+            const NodeId node = pick();
+            const NodeId parent = random() % 4 == 0 ? kNoNode : pick();
+            tree.moveNode(node, parent, random() % (tree.childCount(parent) + 1));
+        } else if (what == 4) {
+            tree.moveBefore(pick(), pick());
+        } else {
+            tree.setText(pick(), std::string(random() % 40, 'x'));
+        }
+        r.check();
+        if (::testing::Test::HasFailure()) {
+            FAIL() << "at step " << step;
+        }
+    }
+    tree.setObserver(nullptr);
 }
 
 // A chain far deeper than any call stack: every walk must be a loop.

@@ -3,8 +3,11 @@
 
 #include <QAbstractItemModelTester>
 #include <QIcon>
+#include <QPersistentModelIndex>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
+#include <random>
 
 using tarvinex::kNoNode;
 using tarvinex::MenuTree;
@@ -76,6 +79,92 @@ private Q_SLOTS:
         view.expandAll();
         QCOMPARE(filledModel.rowCount(), 1);
         QCOMPARE(filledModel.rowCount(filledModel.index(0, 0)), 1);
+    }
+
+    void testerThroughEditsAndLoads() {
+        // The tester and a view are attached before any data and watch every kind of change.
+        MenuTree tree;
+        MenuTreeModel model(tree);
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QTreeView view;
+        view.setModel(&model);
+        view.resize(300, 400);
+        view.show();
+
+        const NodeId a = tree.appendChild(kNoNode, "A[A]");
+        const NodeId b = tree.appendChild(kNoNode, "B[B]");
+        const NodeId a1 = tree.appendChild(a, "A1[A1]");
+        view.expandAll();
+        const QPersistentModelIndex held(model.indexOf(a1));
+        // Moving a subtree carries persistent indexes along.
+        QVERIFY(tree.moveNode(a, b, 0));
+        QCOMPARE(model.nodeOf(held), a1);
+        QCOMPARE(held.parent(), model.indexOf(a));
+        QCOMPARE(model.rowCount(), 1);
+        // A node that gains its first child repaints its picture; so does one that loses it.
+        QSignalSpy repaint(&model, &QAbstractItemModel::dataChanged);
+        const NodeId b1 = tree.insertNode(a1, 0, "x");
+        QCOMPARE(repaint.count(), 1);
+        QCOMPARE(model.nodeOf(repaint.at(0).at(0).value<QModelIndex>()), a1);
+        tree.removeSubtree(b1);
+        QCOMPARE(repaint.count(), 2);
+        tree.setText(a1, "Renamed");
+        QCOMPARE(textOf(model, held), QStringLiteral("Renamed"));
+        // Removing the last node leaves a valid, empty model; slots are reused afterwards.
+        tree.removeSubtree(b);
+        QVERIFY(!held.isValid());
+        QCOMPARE(model.rowCount(), 0);
+
+        std::mt19937 random(7);
+        for (int round = 0; round < 3; ++round) {
+            for (int step = 0; step < 400; ++step) {
+                std::vector<NodeId> nodes;
+                tree.forEachPreorder([&](NodeId id, int) { nodes.push_back(id); });
+                const auto pick = [&] { return nodes[random() % nodes.size()]; };
+                const unsigned what = nodes.empty() ? 0 : random() % 5;
+                if (what <= 1) {
+                    const NodeId parent = nodes.empty() || random() % 3 == 0 ? kNoNode : pick();
+                    tree.insertNode(parent, random() % (tree.childCount(parent) + 1), "n");
+                } else if (what == 2 && nodes.size() > 20) {
+                    tree.removeSubtree(pick());
+                } else if (what == 3) {
+                    const NodeId parent = random() % 4 == 0 ? kNoNode : pick();
+                    tree.moveNode(pick(), parent, random() % (tree.childCount(parent) + 1));
+                } else {
+                    tree.setText(pick(), std::to_string(step));
+                }
+                if (step % 50 == 0)
+                    view.expandAll();
+            }
+            // A load between rounds: one reset.
+            tree.beginReset({});
+            tree.appendChild(tree.appendChild(kNoNode, "L[L]"), "M[M]");
+            tree.endReset();
+        }
+        while (!tree.empty())
+            tree.removeSubtree(tree.firstTopLevel());
+        QCOMPARE(model.rowCount(), 0);
+    }
+
+    void editingGoesThroughTheHandler() {
+        MenuTree tree;
+        MenuTreeModel model(tree);
+        const NodeId a = tree.appendChild(kNoNode, "A[A]");
+        // No handler: captions cannot be edited.
+        QVERIFY(!(model.flags(model.indexOf(a)) & Qt::ItemIsEditable));
+        QVERIFY(!model.setData(model.indexOf(a), QStringLiteral("x")));
+        NodeId seen = kNoNode;
+        QString typed;
+        model.setEditHandler([&](NodeId node, const QString& text) {
+            seen = node;
+            typed = text;
+        });
+        QVERIFY(model.flags(model.indexOf(a)) & Qt::ItemIsEditable);
+        QVERIFY(model.setData(model.indexOf(a), QStringLiteral("Typed [x")));
+        QCOMPARE(seen, a);
+        QCOMPARE(typed, QStringLiteral("Typed [x"));
+        QCOMPARE(tree.text(a), "A[A]"); // the handler decides what happens to the tree
     }
 
     void manyTopLevelRowsInOrder() {
