@@ -2,6 +2,7 @@
 
 #include "model/large_buffer.h"
 
+#include <cassert>
 #include <limits>
 #include <stdexcept>
 
@@ -264,6 +265,74 @@ bool MenuTree::moveBefore(NodeId node, NodeId target) {
         --row;
     moveNode(node, parent, row);
     return true;
+}
+
+TreeCopy MenuTree::copy(NodeId node) const {
+    TreeCopy out;
+    const auto take = [&](NodeId id, std::uint32_t level) {
+        out.levels.push_back(level);
+        out.texts.emplace_back(text(id));
+    };
+    if (node == kNoNode) {
+        forEachPreorder([&](NodeId id, int level) { take(id, static_cast<std::uint32_t>(level)); });
+        return out;
+    }
+    std::uint32_t depth = 0;
+    for (NodeId k = node; k != kNoNode;) {
+        take(k, depth);
+        if (m_nodes[k].firstChild != kNoNode) {
+            k = m_nodes[k].firstChild;
+            ++depth;
+            continue;
+        }
+        while (k != node && m_nodes[k].next == kNoNode) {
+            k = m_nodes[k].parent;
+            --depth;
+        }
+        k = k == node ? kNoNode : m_nodes[k].next;
+    }
+    return out;
+}
+
+NodeId MenuTree::insertCopy(NodeId parent, std::size_t row, const TreeCopy& copy) {
+    if (copy.levels.empty())
+        return kNoNode;
+    const std::size_t count = childCount(parent);
+    if (row > count)
+        row = count;
+    const bool report = m_observer && !m_resetting;
+    if (report)
+        m_observer->nodeAboutToBeInserted(parent, row);
+    const bool wasResetting = m_resetting;
+    m_resetting = true; // the subtree arrives as one insertion
+    NodeId root = kNoNode;
+    std::vector<NodeId> lastAt; // the node placed last at each level
+    for (std::size_t i = 0; i < copy.levels.size(); ++i) {
+        const std::uint32_t level = copy.levels[i];
+        assert((i == 0) == (level == 0) && level <= lastAt.size());
+        lastAt.resize(level);
+        const NodeId id = level == 0 ? insertNode(parent, row, copy.texts[i])
+                                     : appendChild(lastAt[level - 1], copy.texts[i]);
+        lastAt.push_back(id);
+        if (level == 0)
+            root = id;
+    }
+    m_resetting = wasResetting;
+    if (report)
+        m_observer->nodeInserted(root);
+    return root;
+}
+
+void MenuTree::assign(const TreeCopy& copy) {
+    beginReset({});
+    std::vector<NodeId> lastAt; // the node placed last at each level
+    for (std::size_t i = 0; i < copy.levels.size(); ++i) {
+        const std::uint32_t level = copy.levels[i];
+        assert(level <= lastAt.size());
+        lastAt.resize(level);
+        lastAt.push_back(appendChild(level == 0 ? kNoNode : lastAt[level - 1], copy.texts[i]));
+    }
+    endReset();
 }
 
 void MenuTree::clear() {

@@ -30,6 +30,14 @@ enum NodeIcon : int {
     kIconSelectedPage = 3, // no children, selected
 };
 
+// A detached copy of a subtree or of the whole tree: each node's level below the copy's top
+// and its text, in pre-order.
+struct TreeCopy {
+    std::vector<std::uint32_t> levels;
+    std::vector<std::string> texts;
+    bool operator==(const TreeCopy&) const = default;
+};
+
 class MenuTree {
 public:
     // Rows are positions among the parent's children (parent kNoNode: the top level).
@@ -117,6 +125,14 @@ public:
     // or lies in its subtree.
     bool moveBefore(NodeId node, NodeId target);
     void clear();
+
+    // A copy of node's subtree (levels from 0), or of the whole tree for kNoNode.
+    TreeCopy copy(NodeId node) const;
+    // Inserts a copied subtree (one node at level 0) at row among parent's children, reported as
+    // one insertion. Returns the subtree's top node.
+    NodeId insertCopy(NodeId parent, std::size_t row, const TreeCopy& copy);
+    // Replaces the whole tree by a copy, reported as one reset.
+    void assign(const TreeCopy& copy);
 
     // Bulk loading: replaces the tree by an empty one whose text buffer is `chars`; nodes added
     // with appendChildSpan take their text from that buffer without copying. Call endReset() when

@@ -157,7 +157,16 @@ struct Replayer : MenuTree::Observer {
         EXPECT_EQ(tree.parent(node), pendingParent);
         auto& list = children[pendingParent];
         list.insert(list.begin() + static_cast<long>(pendingRow), node);
-        children[node].clear(); // a reused slot starts without children
+        // A view asks for the children of an inserted node afresh (a slot may be reused).
+        const std::size_t depth = static_cast<std::size_t>(tree.level(node));
+        children[node].clear();
+        for (NodeId k = tree.firstChild(node); k != kNoNode && tree.isInSubtree(k, node);
+             k = tree.nextInPreorder(k)) {
+            if (static_cast<std::size_t>(tree.level(k)) <= depth)
+                break;
+            children[k].clear();
+            children[tree.parent(k)].push_back(k);
+        }
     }
     void nodeAboutToBeRemoved(NodeId parent, std::size_t row) override {
         begin();
@@ -297,6 +306,26 @@ TEST(MenuTreeEditingTest, RandomEditsKeepReportsAndCountsRight) {
         }
     }
     tree.setObserver(nullptr);
+}
+
+TEST(MenuTreeEditingTest, CopiesGoBackAsOneInsertionOrOneReset) {
+    Sample s;
+    const auto whole = s.tree.copy(kNoNode);
+    const auto products = s.tree.copy(s.products);
+    EXPECT_EQ(products.levels, (std::vector<std::uint32_t>{0, 1, 2, 1}));
+    Replayer r(s.tree);
+    s.tree.setObserver(&r);
+    s.tree.removeSubtree(s.products);
+    const NodeId back = s.tree.insertCopy(kNoNode, 1, products);
+    r.check();
+    EXPECT_EQ(s.tree.text(back), "Products");
+    EXPECT_EQ(s.tree.copy(kNoNode), whole);
+    s.tree.clear();
+    s.tree.assign(whole);
+    EXPECT_EQ(r.resets, 2);
+    EXPECT_EQ(dump(s.tree), (std::vector<std::string>{"0:Home", "0:Products", "1:Tools", "2:Parts",
+                                                      "1:-[-]", "0:Contact"}));
+    s.tree.setObserver(nullptr);
 }
 
 // A chain far deeper than any call stack: every walk must be a loop.
