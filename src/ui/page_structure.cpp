@@ -1,6 +1,7 @@
 #include "ui/page_structure.h"
 
 #include "ui/form_builder.h"
+#include "ui/menu_tree_view.h"
 #include "ui/page_frame.h"
 
 #include <QAction>
@@ -28,11 +29,11 @@ QAction* menuEntry(QMenu* menu, const QString& name, const QString& text, QKeySe
 
 } // namespace
 
-StructurePage::StructurePage(FormBuilder& b, QWidget* page) {
+StructurePage::StructurePage(FormBuilder& b, QWidget* page) : m_page(page) {
     m_helpButton =
         PageFrame(b, page, 3, QStringLiteral("Menu Tree - Structure Design")).helpButton();
 
-    m_tree = new QTreeView(page);
+    m_tree = new MenuTreeView(page);
     m_tree->setObjectName(QStringLiteral("MenuTree"));
     m_tree->setGeometry(51, 42, 646, 287);
     m_tree->setHeaderHidden(true);
@@ -54,19 +55,19 @@ StructurePage::StructurePage(FormBuilder& b, QWidget* page) {
                                QStringLiteral(" Selected Item Properties "), {56, 336, 393, 137});
     const QString labelHint =
         QStringLiteral("Menu lable/title (Use minus sign in both languages to get a seperator");
-    QLineEdit* label1 =
+    QLineEdit* label1 = m_label1 =
         b.plainEdit(props, QStringLiteral("ItemLabel1"), {8, 32, 185, 21}, {}, labelHint);
     b.label(props, QStringLiteral("Label Language 1"), {8, 16, 185, 15},
             Qt::AlignLeft | Qt::AlignVCenter, label1);
-    QLineEdit* label2 =
+    QLineEdit* label2 = m_label2 =
         b.plainEdit(props, QStringLiteral("ItemLabel2"), {200, 32, 185, 21}, {}, labelHint);
     b.label(props, QStringLiteral("Label Language 2 (optional)"), {200, 16, 185, 15},
             Qt::AlignLeft | Qt::AlignVCenter, label2);
-    QLineEdit* link = b.plainEdit(props, QStringLiteral("ItemLink"), {8, 72, 281, 21}, {},
+    QLineEdit* link = m_link = b.plainEdit(props, QStringLiteral("ItemLink"), {8, 72, 281, 21}, {},
                                   QStringLiteral("Hyperlink or javascript"));
     b.label(props, QStringLiteral("Link/Script"), {8, 56, 185, 15},
             Qt::AlignLeft | Qt::AlignVCenter, link);
-    auto* target = new QComboBox(props);
+    auto* target = m_target = new QComboBox(props);
     target->setObjectName(QStringLiteral("ItemTarget"));
     target->setEditable(true);
     target->setInsertPolicy(QComboBox::NoInsert);
@@ -78,7 +79,7 @@ StructurePage::StructurePage(FormBuilder& b, QWidget* page) {
     b.label(props, QStringLiteral("Target"), {296, 56, 89, 15}, Qt::AlignLeft | Qt::AlignVCenter,
             target);
     target->lineEdit()->setAccessibleName(QStringLiteral("Target"));
-    QLineEdit* image = b.plainEdit(props, QStringLiteral("ItemImage"), {8, 112, 297, 21}, {},
+    QLineEdit* image = m_image = b.plainEdit(props, QStringLiteral("ItemImage"), {8, 112, 297, 21}, {},
                                    QStringLiteral("Image (GIF) used in to most buttons"));
     b.label(props, QStringLiteral("Image"), {8, 96, 32, 15}, Qt::AlignLeft | Qt::AlignVCenter,
             image);
@@ -123,12 +124,30 @@ StructurePage::StructurePage(FormBuilder& b, QWidget* page) {
     m_popupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     m_tree->addAction(menuEntry(m_popupMenu1, QStringLiteral("DeleteItem1"),
                                 QStringLiteral("Delete Item"), QKeySequence(Qt::Key_Delete)));
-    // F5 and F6 are shown in the tree's menu, but the page's own entries take the keys, the tree
-    // included: registering them twice would make the keys ambiguous and do nothing.
+    // F5, F6 and the undo keys are shown in the tree's menu, but the page's own entries take the
+    // keys, the tree included: registering them twice would make the keys ambiguous.
     menuEntry(m_popupMenu1, QStringLiteral("Menu_NewItem"), QStringLiteral("New Item"),
               QKeySequence(Qt::Key_F5));
     menuEntry(m_popupMenu1, QStringLiteral("Menu_NewSubItem"), QStringLiteral("New SubItem"),
               QKeySequence(Qt::Key_F6));
+    m_popupMenu1->addSeparator();
+    // Keyboard moves: every shape of tree can be built without a mouse.
+    m_tree->addAction(menuEntry(m_popupMenu1, QStringLiteral("Menu_MoveUp"),
+                                QStringLiteral("Move Up"), QKeySequence(Qt::ALT | Qt::Key_Up)));
+    m_tree->addAction(menuEntry(m_popupMenu1, QStringLiteral("Menu_MoveDown"),
+                                QStringLiteral("Move Down"),
+                                QKeySequence(Qt::ALT | Qt::Key_Down)));
+    m_tree->addAction(menuEntry(m_popupMenu1, QStringLiteral("Menu_MoveIn"),
+                                QStringLiteral("Move into Item Above"),
+                                QKeySequence(Qt::ALT | Qt::Key_Right)));
+    m_tree->addAction(menuEntry(m_popupMenu1, QStringLiteral("Menu_MoveOut"),
+                                QStringLiteral("Move out of Parent Item"),
+                                QKeySequence(Qt::ALT | Qt::Key_Left)));
+    m_popupMenu1->addSeparator();
+    menuEntry(m_popupMenu1, QStringLiteral("Menu_Undo"), QStringLiteral("Undo"),
+              QKeySequence(Qt::CTRL | Qt::Key_Z));
+    menuEntry(m_popupMenu1, QStringLiteral("Menu_Redo"), QStringLiteral("Redo"),
+              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
     m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(
         m_tree, &QWidget::customContextMenuRequested, m_popupMenu1,
@@ -140,10 +159,33 @@ StructurePage::StructurePage(FormBuilder& b, QWidget* page) {
                               QStringLiteral("New Item"), QKeySequence(Qt::Key_F5)));
     page->addAction(menuEntry(m_popupMenu2, QStringLiteral("Menu_NewSubItem2"),
                               QStringLiteral("New SubItem"), QKeySequence(Qt::Key_F6)));
+    m_popupMenu2->addSeparator();
+    page->addAction(menuEntry(m_popupMenu2, QStringLiteral("Menu_Undo2"), QStringLiteral("Undo"),
+                              QKeySequence(Qt::CTRL | Qt::Key_Z)));
+    QAction* redo = menuEntry(m_popupMenu2, QStringLiteral("Menu_Redo2"), QStringLiteral("Redo"),
+                              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                        QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    page->addAction(redo);
     page->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(
         page, &QWidget::customContextMenuRequested, m_popupMenu2,
         [this, page](const QPoint& at) { m_popupMenu2->popup(page->mapToGlobal(at)); });
+}
+
+QPushButton* StructurePage::button(const char* name) const {
+    return m_page->findChild<QPushButton*>(QString::fromLatin1(name));
+}
+
+QAction* StructurePage::entry(const char* name) const {
+    const QString wanted = QString::fromLatin1(name);
+    for (QMenu* menu : {m_popupMenu1, m_popupMenu2}) {
+        for (QAction* a : menu->actions()) {
+            if (a->objectName() == wanted)
+                return a;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace tarvinex::ui
