@@ -2,9 +2,9 @@
 // bytes of tree file, so the figures read as tree-file MB/s.
 #include "cli/cli.h"
 #include "codegen/generator.h"
+#include "io/text_file.h"
 #include "model/menu_tree.h"
 #include "model/options.h"
-#include "store/text_file.h"
 #include "store/tree_file.h"
 #include "tree_maker.h"
 

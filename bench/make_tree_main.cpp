@@ -1,5 +1,5 @@
 // Writes a generated menu tree file: make_tree NODES FILE
-#include "store/text_file.h"
+#include "io/text_file.h"
 #include "tree_maker.h"
 
 #include <cstdlib>

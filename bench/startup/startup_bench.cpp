@@ -6,7 +6,7 @@
 // the main window the way the program's main() does; "minimal" shows a bare QWidget of the same
 // size. The child writes one line when its window is exposed, and the parent takes the time from
 // just before the spawn to that line. One unmeasured run of each kind warms the file cache.
-#include "store/saved_settings.h"
+#include "io/program_directory.h"
 #include "ui/main_window.h"
 #include "ui/qt_dialog_service.h"
 

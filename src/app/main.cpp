@@ -1,4 +1,4 @@
-#include "store/saved_settings.h"
+#include "io/program_directory.h"
 #include "store/settings_store.h"
 #include "ui/app_title.h"
 #include "ui/main_window.h"

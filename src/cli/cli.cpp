@@ -1,15 +1,16 @@
 #include "cli/cli.h"
 
-#include "codegen/code_files.h"
 #include "codegen/generator.h"
-#include "model/error.h"
+#include "io/error.h"
+#include "io/program_directory.h"
+#include "io/text_file.h"
 #include "model/item_text.h"
 #include "model/menu_tree.h"
 #include "model/options.h"
+#include "store/code_files.h"
 #include "store/option_text.h"
 #include "store/saved_settings.h"
 #include "store/settings_store.h"
-#include "store/text_file.h"
 #include "store/tree_file.h"
 
 #include <optional>

@@ -1,6 +1,7 @@
 #include "codegen/generator.h"
 
 #include "model/item_text.h"
+#include "model/lines.h"
 #include "model/menu_tree.h"
 #include "model/options.h"
 
@@ -90,6 +91,15 @@ void appendMenuItemLines(GeneratedCode& out, const MenuTree& tree, int language)
         out.add('}');
         out.finishLine();
     });
+}
+
+std::string menuItemsFileBytes(const MenuTree& tree, int language) {
+    GeneratedCode items;
+    items.reserve(tree.bulkText().size() + tree.size() * 8, tree.size());
+    appendMenuItemLines(items, tree, language);
+    std::string bytes = items.joined();
+    bytes += "\r\n";
+    return bytes;
 }
 
 GeneratedCode generate(GeneratorOptions& o, const MenuTree& tree, GenerationMode mode,

@@ -2,6 +2,7 @@
 
 #include "codegen/generated_code.h"
 
+#include <string>
 #include <string_view>
 
 // The applet code generator: options + menu tree -> the HTML that places the menu applet.
@@ -29,5 +30,9 @@ GeneratedCode generate(GeneratorOptions& options, const MenuTree& tree, Generati
 
 // Appends the menu item line of every node, in pre-order.
 void appendMenuItemLines(GeneratedCode& out, const MenuTree& tree, int language);
+
+// The external menu items file: every menu item line of the language joined into one line,
+// then CR LF.
+std::string menuItemsFileBytes(const MenuTree& tree, int language);
 
 } // namespace tarvinex

@@ -1,6 +1,6 @@
 #include "model/colour.h"
 
-#include "model/error.h"
+#include "io/error.h"
 
 namespace tarvinex {
 

@@ -1,6 +1,6 @@
 #include "model/menu_tree.h"
 
-#include "model/large_buffer.h"
+#include "io/large_buffer.h"
 
 #include <cassert>
 #include <limits>

@@ -1,14 +1,10 @@
 #include "store/saved_settings.h"
 
-#include "codegen/code_files.h"
+#include "io/text_file.h"
 #include "model/options.h"
+#include "store/code_files.h"
 #include "store/settings_store.h"
-#include "store/text_file.h"
 #include "store/tree_file.h"
-
-#include <climits>
-#include <unistd.h>
-#include <vector>
 
 namespace tarvinex {
 
@@ -102,15 +98,6 @@ void loadAllSettings(const SettingsStore& store, GeneratorOptions& options, Menu
         if (regularFileExists(path))
             options.setText(id, readFragmentFile(path));
     }
-}
-
-std::string programDirectory() {
-    std::vector<char> buffer(PATH_MAX + 1);
-    const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-    if (n <= 0)
-        return "./";
-    const std::string exe(buffer.data(), static_cast<std::size_t>(n));
-    return exe.substr(0, exe.find_last_of('/') + 1);
 }
 
 } // namespace tarvinex

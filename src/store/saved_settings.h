@@ -26,7 +26,4 @@ void saveAllSettings(const SettingsStore& store, const GeneratorOptions& options
 void loadAllSettings(const SettingsStore& store, GeneratorOptions& options, MenuTree& tree,
                      std::string& rememberedTreeFile, const std::string& programDir);
 
-// The folder of the running program, ending in "/".
-std::string programDirectory();
-
 } // namespace tarvinex

@@ -1,7 +1,7 @@
 #include "store/settings_store.h"
 
-#include "model/error.h"
-#include "store/text_file.h"
+#include "io/error.h"
+#include "io/text_file.h"
 #include "store/value_text.h"
 
 #include <cerrno>

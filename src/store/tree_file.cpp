@@ -1,9 +1,9 @@
 #include "store/tree_file.h"
 
-#include "codegen/generated_code.h"
-#include "model/error.h"
+#include "io/error.h"
+#include "io/text_file.h"
+#include "model/lines.h"
 #include "model/menu_tree.h"
-#include "store/text_file.h"
 
 #include <algorithm>
 

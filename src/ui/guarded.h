@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/error.h"
+#include "io/error.h"
 #include "ui/app_title.h"
 #include "ui/dialog_service.h"
 

@@ -1,10 +1,10 @@
 #include "ui/main_window.h"
 
-#include "codegen/code_files.h"
 #include "codegen/generator.h"
+#include "io/text_file.h"
 #include "model/colour.h"
+#include "store/code_files.h"
 #include "store/saved_settings.h"
-#include "store/text_file.h"
 #include "ui/controls/sample_button.h"
 #include "ui/controls/spin_edit.h"
 #include "ui/guarded.h"

@@ -317,5 +317,18 @@ TEST(GeneratorTest, EmptyTree) {
     EXPECT_EQ(out[out.size() - 2], "\">");
 }
 
+TEST(GeneratorTest, MenuItemsFileIsOneLine) {
+    MenuTree tree;
+    const NodeId products = tree.appendChild(kNoNode, "Products[Produkte],products.html,_self");
+    tree.appendChild(products, "Software[Software],soft.html,_blank");
+    tree.appendChild(kNoNode, "[x],index.html");
+    EXPECT_EQ(menuItemsFileBytes(tree, 1),
+              "{Products,products.html,_self}{|Software,soft.html,_blank}{,index.html}\r\n");
+    EXPECT_EQ(menuItemsFileBytes(tree, 2),
+              "{Produkte,products.html,_self}{|Software,soft.html,_blank}{x,index.html}\r\n");
+    MenuTree empty;
+    EXPECT_EQ(menuItemsFileBytes(empty, 1), "\r\n");
+}
+
 } // namespace
 } // namespace tarvinex

@@ -1,5 +1,5 @@
+#include "io/error.h"
 #include "model/colour.h"
-#include "model/error.h"
 
 #include <gtest/gtest.h>
 
@@ -36,16 +36,6 @@ TEST(ColourTest, ColorToHex) {
     EXPECT_EQ(colorToHex(colorValue(18, 52, 86)), "123456");
     EXPECT_EQ(colorToHex(colorValue(0, 0, 255)), "0000FF");
     EXPECT_EQ(colorToHex(hexToColor("FEEFE6")), "FEEFE6");
-}
-
-TEST(ErrorTest, FullStopRule) {
-    EXPECT_EQ(errorBoxText("Cannot open file x"), "Cannot open file x.");
-    EXPECT_EQ(errorBoxText("'$GG' is not a valid integer value"),
-              "'$GG' is not a valid integer value.");
-    EXPECT_EQ(errorBoxText("Invalid level (3) for item \"B\""), "Invalid level (3) for item \"B\"");
-    EXPECT_EQ(errorBoxText("Done."), "Done.");
-    EXPECT_EQ(errorBoxText("path /"), "path /.");
-    EXPECT_EQ(errorBoxText("x -"), "x -");
 }
 
 } // namespace

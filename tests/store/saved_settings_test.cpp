@@ -1,4 +1,4 @@
-#include "model/error.h"
+#include "io/error.h"
 #include "model/menu_tree.h"
 #include "model/options.h"
 #include "store/saved_settings.h"

@@ -1,4 +1,4 @@
-#include "model/error.h"
+#include "io/error.h"
 #include "store/settings_store.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"

@@ -1,4 +1,4 @@
-#include "model/error.h"
+#include "io/error.h"
 #include "model/menu_tree.h"
 #include "store/tree_file.h"
 #include "support/temp_dir.h"

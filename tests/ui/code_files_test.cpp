@@ -1,6 +1,6 @@
 // The save-code buttons and the three fragment loaders, with their dialogs answered by the fake.
-#include "codegen/code_files.h"
 #include "codegen/generator.h"
+#include "store/code_files.h"
 #include "test_support.h"
 
 #include <QCheckBox>

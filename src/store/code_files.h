@@ -12,8 +12,7 @@ namespace tarvinex {
 
 class MenuTree;
 
-// One line: every menu item line of the language joined, then CR LF.
-std::string menuItemsFileBytes(const MenuTree& tree, int language);
+// Writes menuItemsFileBytes of the language.
 void writeMenuItemsFile(const MenuTree& tree, int language, const std::string& path);
 
 // Every line followed by CR LF.

@@ -1,7 +1,6 @@
-#include "codegen/code_files.h"
-#include "codegen/generator.h"
-#include "model/error.h"
+#include "io/error.h"
 #include "model/menu_tree.h"
+#include "store/code_files.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -12,19 +11,6 @@ namespace {
 using test::readBytes;
 using test::TempDir;
 using test::writeBytes;
-
-TEST(CodeFilesTest, MenuItemsFileIsOneLine) {
-    MenuTree tree;
-    const NodeId products = tree.appendChild(kNoNode, "Products[Produkte],products.html,_self");
-    tree.appendChild(products, "Software[Software],soft.html,_blank");
-    tree.appendChild(kNoNode, "[x],index.html");
-    EXPECT_EQ(menuItemsFileBytes(tree, 1),
-              "{Products,products.html,_self}{|Software,soft.html,_blank}{,index.html}\r\n");
-    EXPECT_EQ(menuItemsFileBytes(tree, 2),
-              "{Produkte,products.html,_self}{|Software,soft.html,_blank}{x,index.html}\r\n");
-    MenuTree empty;
-    EXPECT_EQ(menuItemsFileBytes(empty, 1), "\r\n");
-}
 
 TEST(CodeFilesTest, WritesReplaceTheFile) {
     TempDir dir;
@@ -81,13 +67,6 @@ INSTANTIATE_TEST_SUITE_P(LineEnds, FragmentReadTest,
                          [](const testing::TestParamInfo<FragmentCase>& info) {
                              return std::string(info.param.name);
                          });
-
-TEST(CodeFilesTest, SplitLinesIgnoresOneFinalBreak) {
-    EXPECT_EQ(splitLines("a\r\nb\r\n"), (std::vector<std::string_view>{"a", "b"}));
-    EXPECT_EQ(splitLines("a\nb"), (std::vector<std::string_view>{"a", "b"}));
-    EXPECT_EQ(splitLines("a\r\n\r\n"), (std::vector<std::string_view>{"a", ""}));
-    EXPECT_TRUE(splitLines("").empty());
-}
 
 TEST(CodeFilesTest, MissingFragmentFile) {
     TempDir dir;

@@ -1,4 +1,4 @@
-#include "model/large_buffer.h"
+#include "io/large_buffer.h"
 
 #include <cstdint>
 

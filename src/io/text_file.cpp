@@ -1,7 +1,7 @@
-#include "store/text_file.h"
+#include "io/text_file.h"
 
-#include "model/error.h"
-#include "model/large_buffer.h"
+#include "io/error.h"
+#include "io/large_buffer.h"
 
 #include <cerrno>
 #include <fcntl.h>

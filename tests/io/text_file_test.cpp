@@ -1,5 +1,5 @@
-#include "model/error.h"
-#include "store/text_file.h"
+#include "io/error.h"
+#include "io/text_file.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
 
