@@ -7,7 +7,7 @@
 // size. The child writes one line when its window is exposed, and the parent takes the time from
 // just before the spawn to that line. One unmeasured run of each kind warms the file cache.
 #include "io/program_directory.h"
-#include "ui/main_window.h"
+#include "ui/program.h"
 #include "ui/qt_dialog_service.h"
 
 #include <QApplication>
@@ -44,14 +44,12 @@ int runChild(int argc, char* argv[], const std::string& kind) {
     ExposeWatcher watcher;
     if (kind == "tarvinex") {
         tarvinex::ui::QtDialogService dialogs;
-        tarvinex::ui::TForm1 form(
+        tarvinex::ui::Program program(
             dialogs, tarvinex::SettingsStore(tarvinex::SettingsStore::defaultFilePath()),
             tarvinex::programDirectory());
-        form.setWindowTitle(QStringLiteral("Tarvinex v1.0"));
-        form.EnableHintsClick();
-        form.winId();
-        form.windowHandle()->installEventFilter(&watcher);
-        form.show();
+        program.form().winId();
+        program.form().windowHandle()->installEventFilter(&watcher);
+        program.start();
         return QApplication::exec();
     }
     QWidget window;

@@ -1,7 +1,6 @@
 #include "io/program_directory.h"
 #include "store/settings_store.h"
-#include "ui/app_title.h"
-#include "ui/main_window.h"
+#include "ui/program.h"
 #include "ui/qt_dialog_service.h"
 
 #include <QApplication>
@@ -14,12 +13,9 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(QStringLiteral("1.0"));
 
     tarvinex::ui::QtDialogService dialogs;
-    tarvinex::ui::TForm1 form(dialogs,
-                              tarvinex::SettingsStore(tarvinex::SettingsStore::defaultFilePath()),
-                              tarvinex::programDirectory());
-    form.setWindowTitle(tarvinex::ui::applicationTitle());
-    // Hints follow "Enable hints" from the start.
-    form.EnableHintsClick();
-    form.show();
+    tarvinex::ui::Program program(
+        dialogs, tarvinex::SettingsStore(tarvinex::SettingsStore::defaultFilePath()),
+        tarvinex::programDirectory());
+    program.start();
     return QApplication::exec();
 }

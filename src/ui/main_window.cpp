@@ -1,14 +1,14 @@
 #include "ui/main_window.h"
 
-#include "codegen/generator.h"
-#include "io/text_file.h"
-#include "model/colour.h"
-#include "store/code_files.h"
-#include "store/saved_settings.h"
+#include "store/project.h"
+#include "store/window_placement.h"
+#include "ui/appearance_editor.h"
+#include "ui/code_actions.h"
 #include "ui/controls/sample_button.h"
-#include "ui/controls/spin_edit.h"
 #include "ui/guarded.h"
+#include "ui/media_picker.h"
 #include "ui/menu_tree_model.h"
+#include "ui/option_binding.h"
 #include "ui/page_additional.h"
 #include "ui/page_code.h"
 #include "ui/page_frame.h"
@@ -17,56 +17,24 @@
 #include "ui/page_presettings.h"
 #include "ui/page_preview.h"
 #include "ui/page_structure.h"
+#include "ui/session.h"
+#include "ui/tree_editor.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QProxyStyle>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QScreen>
-#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QTreeView>
-#include <algorithm>
 
 namespace tarvinex::ui {
 
 namespace {
 
-const QString kFragmentFilter =
-    QStringLiteral("Text files (*.txt)|*.TXT| HTML files (*.htm; *.html)|*.HTM;*.HTML");
 const QString kTreeFilter = QStringLiteral("Text files (*.txt)|*.TXT");
-
-QString toQt(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// A lines option keeps CR LF line breaks; the memo shows them as its own paragraphs.
-QString linesForMemo(const std::string& text) {
-    QString shown = toQt(text);
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return shown;
-}
-
-std::string linesFromMemo(const QPlainTextEdit* memo) {
-    // The raw text keeps every character as typed (toPlainText would turn no-break spaces into
-    // plain ones); paragraph and line separators become CR LF.
-    QString text = memo->document()->toRawText();
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator || c == QLatin1Char('\n'))
-            out += QStringLiteral("\r\n");
-        else
-            out += c;
-    }
-    return out.toStdString();
-}
 
 class CompactTabStyle : public QProxyStyle {
 public:
@@ -78,17 +46,15 @@ public:
     }
 };
 
-std::string localPath(const QString& fileName) {
-    return QFile::encodeName(fileName).toStdString();
-}
-
 } // namespace
 
-TForm1::TForm1(DialogService& dialogs, SettingsStore store, std::string programDir, QWidget* parent)
+TForm1::TForm1(DialogService& dialogs, Session& session, SettingsStore store,
+               std::string programDir, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      m_dialogs(dialogs), m_store(std::move(store)), m_programDir(std::move(programDir)) {
+      m_dialogs(dialogs), m_session(session), m_store(std::move(store)),
+      m_programDir(std::move(programDir)) {
     setObjectName(QStringLiteral("Form1"));
     setFixedSize(714, 509);
     setFont(windowFont());
@@ -117,11 +83,25 @@ TForm1::TForm1(DialogService& dialogs, SettingsStore store, std::string programD
 
     buildPages();
 
-    // Creation values into the controls, then user edits into the model.
-    for (const OptionInfo& o : GeneratorOptions::all()) {
-        showOption(o.id);
-        connectOption(o.id);
-    }
+    Project& p = project();
+    m_appearance = std::make_unique<AppearanceEditor>(p.options(), m_dialogs, *m_additional, this);
+    m_codeActions =
+        std::make_unique<CodeActions>(p, m_dialogs, *m_code, this, m_openDialog, m_saveCodeDialog);
+    m_treeEditor = std::make_unique<TreeEditor>(m_session, m_dialogs, *m_structure, this,
+                                                m_loadTreeDialog, m_saveTreeDialog);
+    m_media = std::make_unique<MediaPicker>(p.options(), m_dialogs, this, m_openDialog, *m_generic,
+                                            *m_additional, *m_structure,
+                                            [this](QObject* field) { ItemChange(field); });
+    OptionBinding::Reactions reactions;
+    reactions.guarded = [this](const std::function<void()>& handler) { handle(handler); };
+    reactions.changed = [this](Opt id) { optionReaction(id); };
+    reactions.spinnerChanging = [this](Opt spinner) {
+        if (spinner == Opt::FontSizeUpdown)
+            fontSizeStepping();
+    };
+    reactions.centreWindow = [this] { centreWindow(); };
+    m_binding = std::make_unique<OptionBinding>(p.options(), m_controls, std::move(reactions));
+
     connectHandlers();
     UseCodebaseClick();
     m_hints.setOn(false); // until start-up applies EnableHints
@@ -133,14 +113,30 @@ TForm1::TForm1(DialogService& dialogs, SettingsStore store, std::string programD
         else if (index == 5)
             handle([this] { previewBrowser(); });
     });
-    m_options.setObserver(this);
 }
 
 TForm1::~TForm1() {
-    m_options.setObserver(nullptr);
+    m_binding.reset();
+    m_treeEditor.reset();
     // The controls go first, while the models they show are still there.
     delete m_pages;
     m_pages = nullptr;
+}
+
+Project& TForm1::project() {
+    return m_session.project();
+}
+
+GeneratorOptions& TForm1::options() {
+    return project().options();
+}
+
+MenuTree& TForm1::tree() {
+    return project().tree();
+}
+
+MenuTreeModel* TForm1::treeModel() const {
+    return m_session.model();
 }
 
 template <class F>
@@ -181,9 +177,6 @@ void TForm1::buildPages() {
     m_prefs = std::make_unique<PrefsPage>(
         builder, addPage("SheetPrefs", QStringLiteral("Preferences && About")));
     m_pages->widget(6)->setAccessibleName(QStringLiteral("Preferences & About"));
-
-    m_treeModel = std::make_unique<MenuTreeModel>(m_tree);
-    m_structure->tree()->setModel(m_treeModel.get());
 }
 
 QWebEngineView* TForm1::previewBrowser() {
@@ -194,123 +187,9 @@ bool TForm1::hasPreviewBrowser() const {
     return m_preview->hasBrowser();
 }
 
-// ---- Mirroring ----------------------------------------------------------------------------
+// ---- Option reactions ---------------------------------------------------------------------
 
-void TForm1::showOption(Opt id) {
-    QWidget* w = m_controls[static_cast<std::size_t>(id)];
-    if (!w)
-        return;
-    switch (GeneratorOptions::info(id).kind) {
-    case OptionKind::CheckBox:
-    case OptionKind::RadioButton:
-    case OptionKind::Toggle: {
-        auto* button = static_cast<QAbstractButton*>(w);
-        if (button->isChecked() != m_options.isOn(id))
-            button->setChecked(m_options.isOn(id));
-        break;
-    }
-    case OptionKind::Text:
-    case OptionKind::SpinnerText: {
-        auto* edit = static_cast<QLineEdit*>(w);
-        const QString text = toQt(m_options.text(id));
-        if (edit->text() != text)
-            edit->setText(text);
-        break;
-    }
-    case OptionKind::Lines: {
-        auto* memo = static_cast<QPlainTextEdit*>(w);
-        if (linesFromMemo(memo) != m_options.text(id)) {
-            const QSignalBlocker block(memo);
-            memo->setPlainText(linesForMemo(m_options.text(id)));
-        }
-        break;
-    }
-    case OptionKind::ListChoice: {
-        auto* combo = static_cast<QComboBox*>(w);
-        if (combo->currentIndex() != m_options.index(id)) {
-            const QSignalBlocker block(combo);
-            combo->setCurrentIndex(m_options.index(id));
-        }
-        break;
-    }
-    case OptionKind::EditableList: {
-        auto* combo = static_cast<QComboBox*>(w);
-        const QSignalBlocker block(combo);
-        if (combo->currentIndex() != m_options.index(id))
-            combo->setCurrentIndex(m_options.index(id));
-        const QString text = toQt(m_options.text(id));
-        if (combo->currentText() != text)
-            combo->setEditText(text);
-        break;
-    }
-    case OptionKind::Spinner:
-        // The number shows in the linked text, which reports its own change.
-        break;
-    }
-}
-
-void TForm1::connectOption(Opt id) {
-    QWidget* w = m_controls[static_cast<std::size_t>(id)];
-    if (!w)
-        return;
-    switch (GeneratorOptions::info(id).kind) {
-    case OptionKind::CheckBox:
-    case OptionKind::RadioButton: {
-        const bool radio = GeneratorOptions::info(id).kind == OptionKind::RadioButton;
-        connect(static_cast<QAbstractButton*>(w), &QAbstractButton::clicked, this,
-                [this, id, radio](bool checked) {
-                    // A click on a radio button always turns it on; afterwards the control shows
-                    // the model's state whatever the click made of it.
-                    const auto resync = qScopeGuard([this, id] { showOption(id); });
-                    handle([&] { m_options.setOn(id, radio || checked); });
-                });
-        break;
-    }
-    case OptionKind::Toggle:
-        connect(static_cast<QAbstractButton*>(w), &QAbstractButton::clicked, this,
-                [this, id](bool down) {
-                    handle([&] {
-                        m_options.setOn(id, down);
-                        UpdatePreview(); // BoldButtonClick, ItalicButtonClick
-                    });
-                });
-        break;
-    case OptionKind::Text:
-    case OptionKind::SpinnerText:
-        connect(static_cast<QLineEdit*>(w), &QLineEdit::textEdited, this,
-                [this, id](const QString& text) {
-                    handle([&] { m_options.setText(id, text.toStdString()); });
-                });
-        break;
-    case OptionKind::Lines: {
-        auto* memo = static_cast<QPlainTextEdit*>(w);
-        connect(memo, &QPlainTextEdit::textChanged, this,
-                [this, id, memo] { handle([&] { m_options.setText(id, linesFromMemo(memo)); }); });
-        break;
-    }
-    case OptionKind::ListChoice:
-        connect(static_cast<QComboBox*>(w), &QComboBox::activated, this,
-                [this, id](int index) { handle([&] { m_options.setIndex(id, index); }); });
-        break;
-    case OptionKind::EditableList: {
-        auto* combo = static_cast<QComboBox*>(w);
-        connect(combo, &QComboBox::activated, this,
-                [this, id](int index) { handle([&] { m_options.setIndex(id, index); }); });
-        connect(combo->lineEdit(), &QLineEdit::textEdited, this, [this, id](const QString& text) {
-            handle([&] { m_options.setText(id, text.toStdString()); });
-        });
-        break;
-    }
-    case OptionKind::Spinner:
-        connect(static_cast<SpinEdit*>(w), &SpinEdit::stepRequested, this, [this, id](int steps) {
-            handle([&] { m_options.setPosition(id, m_options.position(id) + steps); });
-        });
-        break;
-    }
-}
-
-void TForm1::optionChanged(Opt id) {
-    showOption(id);
+void TForm1::optionReaction(Opt id) {
     switch (id) {
     case Opt::EnableHints:
         EnableHintsClick();
@@ -326,182 +205,148 @@ void TForm1::optionChanged(Opt id) {
     case Opt::ShadowHighColor:
     case Opt::FontName:
     case Opt::FontSize:
-        UpdatePreview(); // FontColorChange, FontNameChange, FontSizeChange
+    case Opt::BoldButton:
+    case Opt::ItalicButton:
+        UpdatePreview(); // FontColorChange, FontNameChange, FontSizeChange, BoldButtonClick, ...
         break;
     default:
         break;
     }
 }
 
-void TForm1::spinnerPositionChanging(Opt spinner) {
-    if (spinner == Opt::FontSizeUpdown)
-        UpdatePreview(); // FontSizeUpdownChanging: paints the size before the step
+void TForm1::fontSizeStepping() {
+    // FontSizeUpdownChanging paints the size before the step. A colour text the Sample cannot
+    // show is reported, and the step still goes ahead.
+    handle([this] { UpdatePreview(); });
 }
 
-void TForm1::windowCentreRequested() {
+void TForm1::centreWindow() {
     const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!s)
         return;
     const QRect desktop = s->virtualGeometry();
-    const QSize size = frameGeometry().size();
-    const int left = std::max(0, (desktop.width() - size.width()) / 2);
-    const int top = std::max(0, (desktop.height() - size.height()) / 2);
-    move(desktop.x() + left, desktop.y() + top);
+    const QRect frame = frameGeometry();
+    const WindowRect centred =
+        centredOnDesktop({frame.left(), frame.top(), frame.width(), frame.height()},
+                         {desktop.width(), desktop.height()});
+    move(desktop.x() + centred.left, desktop.y() + centred.top);
 }
 
 // ---- Handlers -----------------------------------------------------------------------------
 
 void TForm1::connectHandlers() {
-    connect(m_code->generate1(), &QPushButton::clicked, this,
-            [this] { handle([this] { GenerateClick(m_code->generate1()); }); });
-    connect(m_code->generate2(), &QPushButton::clicked, this,
-            [this] { handle([this] { GenerateClick(m_code->generate2()); }); });
-    connect(m_code->saveCode1(), &QToolButton::clicked, this,
-            [this] { handle([this] { SaveCode2ButtonClick(m_code->saveCode1()); }); });
-    connect(m_code->saveCode2(), &QToolButton::clicked, this,
-            [this] { handle([this] { SaveCode2ButtonClick(m_code->saveCode2()); }); });
-
-    connect(m_presettings->loadPreApplet(), &QToolButton::clicked, this,
-            [this] { handle([this] { LoadPreAppletClick(); }); });
-    connect(m_presettings->loadParams(), &QToolButton::clicked, this,
-            [this] { handle([this] { LoadParamsClick(); }); });
-    connect(m_presettings->loadPostApplet(), &QToolButton::clicked, this,
-            [this] { handle([this] { LoadPostAppletClick(); }); });
-
+    const auto onClick = [this](QAbstractButton* button, auto handler) {
+        connect(button, &QAbstractButton::clicked, this,
+                [this, button, handler] { handle([&] { handler(button); }); });
+    };
+    onClick(m_code->generate1(), [this](QObject* s) { GenerateClick(s); });
+    onClick(m_code->generate2(), [this](QObject* s) { GenerateClick(s); });
+    onClick(m_code->saveCode1(), [this](QObject* s) { SaveCode2ButtonClick(s); });
+    onClick(m_code->saveCode2(), [this](QObject* s) { SaveCode2ButtonClick(s); });
+    onClick(m_presettings->loadPreApplet(), [this](QObject*) { LoadPreAppletClick(); });
+    onClick(m_presettings->loadParams(), [this](QObject*) { LoadParamsClick(); });
+    onClick(m_presettings->loadPostApplet(), [this](QObject*) { LoadPostAppletClick(); });
     for (QToolButton* button : m_additional->colourButtons())
-        connect(button, &QToolButton::clicked, this,
-                [this, button] { handle([this, button] { BTNBgNormalClick(button); }); });
-    connect(m_additional->selectFont(), &QToolButton::clicked, this,
-            [this] { handle([this] { BTNSelectFontClick(); }); });
+        onClick(button, [this](QObject* s) { BTNBgNormalClick(s); });
+    onClick(m_additional->selectFont(), [this](QObject*) { BTNSelectFontClick(); });
+    for (QToolButton* button : {m_generic->mouseOverSound(), m_generic->clickSound(),
+                                m_additional->getBkgImage(), m_structure->getImageButton()})
+        onClick(button, [this](QObject* s) { MouseOverSoundClick(s); });
+
     SampleButton* sample = m_additional->sampleButton();
     connect(sample, &SampleButton::pressed, this,
             [this] { handle([this] { PreviewButtonMouseDown(); }); });
     connect(sample, &SampleButton::released, this,
             [this] { handle([this] { PreviewButtonMouseUp(); }); });
 
-    connect(m_prefs->defaultButton(), &QPushButton::clicked, this,
-            [this] { handle([this] { DefaultButtonClick(); }); });
-    connect(m_prefs->saveSettingsButton(), &QPushButton::clicked, this,
-            [this] { handle([this] { SaveSettingsButtonClick(); }); });
-    connect(m_prefs->loadSettingsButton(), &QPushButton::clicked, this,
-            [this] { handle([this] { LoadSettingsButtonClick(); }); });
-}
-
-void TForm1::showCode(const GeneratedCode& code) {
-    std::string text;
-    for (std::size_t i = 0; i < code.lineCount(); ++i) {
-        if (i > 0)
-            text += '\n';
-        text += code.line(i);
-    }
-    m_code->sourceText()->setPlainText(toQt(text));
+    onClick(m_prefs->defaultButton(), [this](QObject*) { DefaultButtonClick(); });
+    onClick(m_prefs->saveSettingsButton(), [this](QObject*) { SaveSettingsButtonClick(); });
+    onClick(m_prefs->loadSettingsButton(), [this](QObject*) { LoadSettingsButtonClick(); });
+    // The project buttons of the preferences page are twins of page 3's tree buttons.
+    onClick(findChild<QPushButton*>(QStringLiteral("Button1")),
+            [this](QObject*) { LoadItemsClick(); });
+    onClick(findChild<QPushButton*>(QStringLiteral("Button2")),
+            [this](QObject*) { SaveItemsClick(); });
 }
 
 void TForm1::GenerateClick(QObject* sender) {
-    const int language = sender == m_code->generate2() ? 2 : 1;
-    showCode(generate(m_options, m_tree, GenerationMode::FullPage, language));
+    m_codeActions->GenerateClick(sender);
 }
 
 void TForm1::SaveCode2ButtonClick(QObject* sender) {
-    const int language = sender == m_code->saveCode2() ? 2 : 1;
-    // The menu items joined into one line replace the memo's code, whether saved or not.
-    const std::string line =
-        generate(m_options, m_tree, GenerationMode::MenuItemsOnly, language).joined();
-    m_code->sourceText()->setPlainText(toQt(line));
-    if (!m_dialogs.runFileDialog(this, m_saveCodeDialog))
-        return;
-    writeFileSafely(localPath(m_saveCodeDialog.fileName), line + "\r\n");
-}
-
-void TForm1::loadFragment(Opt memo) {
-    m_openDialog.filter = kFragmentFilter;
-    // The shared open dialog carries no filter of its own between uses, also after a failure.
-    const auto clearFilter = qScopeGuard([this] { m_openDialog.filter.clear(); });
-    if (!m_dialogs.runFileDialog(this, m_openDialog))
-        return;
-    m_options.setText(memo, readFragmentFile(localPath(m_openDialog.fileName)));
+    m_codeActions->SaveCode2ButtonClick(sender);
 }
 
 void TForm1::LoadPreAppletClick() {
-    loadFragment(Opt::PreAppletLines);
+    m_codeActions->LoadPreAppletClick();
 }
 
 void TForm1::LoadParamsClick() {
-    loadFragment(Opt::ParamLines);
+    m_codeActions->LoadParamsClick();
 }
 
 void TForm1::LoadPostAppletClick() {
-    loadFragment(Opt::PostAppletLines);
+    m_codeActions->LoadPostAppletClick();
 }
 
 QColor TForm1::HexToColor(const std::string& text) {
-    const std::uint32_t value = hexToColor(text);
-    return QColor(redOf(value), greenOf(value), blueOf(value));
-}
-
-void TForm1::paintSample(Opt background, Opt font, bool withName) {
-    // Each part is set as soon as it is known: an error in a later one leaves the earlier ones.
-    SampleButton* sample = m_additional->sampleButton();
-    sample->setBackgroundColor(HexToColor(m_options.text(background)));
-    sample->setTextColor(HexToColor(m_options.text(font)));
-    sample->setPointSize(m_options.position(Opt::FontSizeUpdown));
-    sample->setBold(m_options.isOn(Opt::BoldButton));
-    sample->setItalic(m_options.isOn(Opt::ItalicButton));
-    if (withName)
-        sample->setFamily(toQt(m_options.text(Opt::FontName)));
+    return AppearanceEditor::HexToColor(text);
 }
 
 void TForm1::UpdatePreview() {
-    paintSample(Opt::BgColor, Opt::FontColor, true);
+    m_appearance->UpdatePreview();
 }
 
 void TForm1::PreviewButtonMouseDown() {
-    paintSample(Opt::BgColorHigh, Opt::FontColorHigh, false);
+    m_appearance->PreviewButtonMouseDown();
 }
 
 void TForm1::PreviewButtonMouseUp() {
-    UpdatePreview();
+    m_appearance->PreviewButtonMouseUp();
 }
 
 void TForm1::BTNBgNormalClick(QObject* sender) {
-    static constexpr Opt kFields[] = {Opt::BgColor,       Opt::BgColorHigh, Opt::FontColor,
-                                      Opt::FontColorHigh, Opt::ShadowColor, Opt::ShadowHighColor};
-    const auto& buttons = m_additional->colourButtons();
-    const auto it = std::find(buttons.begin(), buttons.end(), sender);
-    if (it == buttons.end())
-        return;
-    const std::optional<QColor> chosen = m_dialogs.chooseColor(this, m_lastColour);
-    if (!chosen)
-        return;
-    m_lastColour = *chosen;
-    const Opt field = kFields[it - buttons.begin()];
-    m_options.setText(field,
-                      colorToHex(colorValue(chosen->red(), chosen->green(), chosen->blue())));
-    UpdatePreview();
+    m_appearance->BTNBgNormalClick(sender);
 }
 
 void TForm1::BTNSelectFontClick() {
-    QFont font(windowFont());
-    font.setFamilies({toQt(m_options.text(Opt::FontName))});
-    const int size = m_options.position(Opt::FontSizeUpdown);
-    if (size > 0)
-        font.setPointSize(size);
-    font.setBold(m_options.isOn(Opt::BoldButton));
-    font.setItalic(m_options.isOn(Opt::ItalicButton));
-    if (const std::optional<QFont> chosen = m_dialogs.chooseFont(this, font)) {
-        int points = chosen->pointSize();
-        if (points < 0) // a size given in pixels
-            points = qRound(chosen->pixelSize() * 72.0 / logicalDpiY());
-        m_options.setPosition(Opt::FontSizeUpdown, points);
-        m_options.setText(Opt::FontName, chosen->family().toStdString());
-        m_options.setOn(Opt::BoldButton, chosen->bold());
-        m_options.setOn(Opt::ItalicButton, chosen->italic());
-    }
-    UpdatePreview();
+    m_appearance->BTNSelectFontClick();
+}
+
+void TForm1::MouseOverSoundClick(QObject* sender) {
+    m_media->MouseOverSoundClick(sender);
+}
+
+void TForm1::MenuTreeClick() {
+    m_treeEditor->MenuTreeClick();
+}
+
+void TForm1::ItemChange(QObject* sender) {
+    m_treeEditor->ItemChange(sender);
+}
+
+void TForm1::NewItemClick(QObject* sender) {
+    m_treeEditor->NewItemClick(sender);
+}
+
+void TForm1::DeleteItemClick() {
+    m_treeEditor->DeleteItemClick();
+}
+
+void TForm1::DeleteAllItemsClick() {
+    m_treeEditor->DeleteAllItemsClick();
+}
+
+void TForm1::SaveItemsClick() {
+    m_treeEditor->SaveItemsClick();
+}
+
+void TForm1::LoadItemsClick() {
+    m_treeEditor->LoadItemsClick();
 }
 
 void TForm1::EnableHintsClick() {
-    m_hints.setOn(m_options.isOn(Opt::EnableHints));
+    m_hints.setOn(options().isOn(Opt::EnableHints));
 }
 
 QColor TForm1::windowColour() {
@@ -515,7 +360,7 @@ QColor TForm1::inactiveBorderColour() {
 void TForm1::UseCodebaseClick() {
     auto* field =
         static_cast<QLineEdit*>(m_controls[static_cast<std::size_t>(Opt::AppletCodebase)]);
-    field->setEnabled(m_options.isOn(Opt::UseCodebase));
+    field->setEnabled(options().isOn(Opt::UseCodebase));
     const QColor colour = field->isEnabled() ? windowColour() : inactiveBorderColour();
     QPalette p = field->palette();
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
@@ -528,21 +373,17 @@ void TForm1::Sheet2Show() {
 }
 
 void TForm1::SaveSettingsButtonClick() {
-    saveAllSettings(m_store, m_options, localPath(m_saveTreeDialog.fileName), m_programDir);
+    project().saveSettings(m_store, m_programDir);
 }
 
 void TForm1::LoadSettingsButtonClick() {
-    // The remembered tree file becomes the save-tree dialog's file name before the tree is
-    // read, so it stays set when reading the tree fails.
-    std::string remembered = localPath(m_saveTreeDialog.fileName);
-    const auto takeName = qScopeGuard([&] {
-        m_saveTreeDialog.fileName = QFile::decodeName(QByteArray::fromStdString(remembered));
-    });
-    loadAllSettings(m_store, m_options, m_tree, remembered, m_programDir);
+    // Loading may reload the remembered tree: one undoable step.
+    m_session.changeWholeTree(tr("Load Settings"),
+                              [this] { project().loadSettings(m_store, m_programDir); });
 }
 
 void TForm1::DefaultButtonClick() {
-    applyDefaults(m_options, m_tree);
+    m_session.changeWholeTree(tr("Default Settings"), [this] { project().applyDefaults(); });
 }
 
 } // namespace tarvinex::ui

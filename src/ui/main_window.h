@@ -15,44 +15,53 @@ class QTabWidget;
 class QWebEngineView;
 
 namespace tarvinex {
-class GeneratedCode;
+class Project;
 }
 
 namespace tarvinex::ui {
 
 class AdditionalPage;
+class AppearanceEditor;
+class CodeActions;
 class CodePage;
 class GenericPage;
+class MediaPicker;
 class MenuTreeModel;
+class OptionBinding;
 class PrefsPage;
 class PresettingsPage;
 class PreviewPage;
+class Session;
 class StructurePage;
+class TreeEditor;
 
-// The main window: seven pages on one page control.
+// The main window: seven pages on one page control, over the session's project.
 //
-// The options model (GeneratorOptions) holds every option's value and its rules; the window is
-// its observer. A user's edit goes into the model; every real change the model reports is first
-// mirrored into its control and then runs the option's reaction here (hints, the CodeBase field,
-// the Sample button). Mirroring never feeds back: edits are taken from user-only signals
-// (clicked, textEdited, activated), and code never emits those.
+//   controls -> OptionBinding -> GeneratorOptions -> (mirrored back into the controls)
+//   page 3   -> TreeEditor -> Session (undo) -> MenuTree -> MenuTreeModel -> tree view
+//   page 2   -> AppearanceEditor;  pages 4, 5 -> CodeActions;  Browse buttons -> MediaPicker
 //
-// Every handler a control runs goes through guarded(): an error ends it and shows the error box.
-// Every dialog goes through the DialogService handed in by main(), and the saved settings live in
-// the SettingsStore and the program folder it hands in too.
-class TForm1 : public QWidget, private OptionsObserver {
+// The window builds the pages, wires every control to its handler and keeps the handlers' names;
+// what a handler does lives in the class of its page. Every handler a control runs goes through
+// guarded(): an error ends it and shows the error box. Every dialog goes through the
+// DialogService handed in by main(), and the saved settings live in the SettingsStore and the
+// program folder it hands in too.
+class TForm1 : public QWidget {
     Q_OBJECT
 
 public:
     // programDir: the folder of the HTML fragment files, ending in "/".
-    TForm1(DialogService& dialogs, SettingsStore store, std::string programDir,
+    TForm1(DialogService& dialogs, Session& session, SettingsStore store, std::string programDir,
            QWidget* parent = nullptr);
     ~TForm1() override;
 
-    GeneratorOptions& options() { return m_options; }
-    MenuTree& tree() { return m_tree; }
+    Session& session() { return m_session; }
+    Project& project();
+    GeneratorOptions& options();
+    MenuTree& tree();
     QTabWidget* pageControl() const { return m_pages; }
-    MenuTreeModel* treeModel() const { return m_treeModel.get(); }
+    MenuTreeModel* treeModel() const;
+    TreeEditor& treeEditor() { return *m_treeEditor; }
     // The browser of page 6, created on first use.
     QWebEngineView* previewBrowser();
     bool hasPreviewBrowser() const;
@@ -67,9 +76,6 @@ public:
     // The two colours of the CodeBase field: enabled and disabled.
     static QColor windowColour();
     static QColor inactiveBorderColour();
-
-    // Colour text to colour: "FFCC99" -> red FF, green CC, blue 99; fewer than six characters
-    // give black. Throws Error "'$XY' is not a valid integer value" for a pair that is not hex.
     static QColor HexToColor(const std::string& text);
 
     // Handlers, named after their control and event. Called directly they let errors through;
@@ -90,33 +96,30 @@ public:
     void DefaultButtonClick();
     void SaveSettingsButtonClick();
     void LoadSettingsButtonClick();
+    void MouseOverSoundClick(QObject* sender);
+    void MenuTreeClick();
+    void ItemChange(QObject* sender);
+    void NewItemClick(QObject* sender);
+    void DeleteItemClick();
+    void DeleteAllItemsClick();
+    void SaveItemsClick();
+    void LoadItemsClick();
 
 private:
-    // OptionsObserver
-    void optionChanged(Opt id) override;
-    void spinnerPositionChanging(Opt spinner) override;
-    void windowCentreRequested() override;
-
     template <class F>
     void handle(F&& handler);
     void buildPages();
-    void connectOption(Opt id);
     void connectHandlers();
-    void showOption(Opt id);
-    void showCode(const GeneratedCode& code);
-    void loadFragment(Opt memo);
-    void paintSample(Opt background, Opt font, bool withName);
+    void optionReaction(Opt id);
+    void fontSizeStepping();
+    void centreWindow();
 
     DialogService& m_dialogs;
+    Session& m_session;
     SettingsStore m_store;
     std::string m_programDir;
-    GeneratorOptions m_options;
-    MenuTree m_tree;
-    std::unique_ptr<MenuTreeModel> m_treeModel;
     HintSwitch m_hints;
     OptionControls m_controls{};
-    bool m_mirroring = false;
-    QColor m_lastColour = Qt::black;
 
     FileDialogState m_openDialog;
     FileDialogState m_loadTreeDialog;
@@ -131,6 +134,12 @@ private:
     std::unique_ptr<CodePage> m_code;
     std::unique_ptr<PreviewPage> m_preview;
     std::unique_ptr<PrefsPage> m_prefs;
+
+    std::unique_ptr<OptionBinding> m_binding;
+    std::unique_ptr<AppearanceEditor> m_appearance;
+    std::unique_ptr<CodeActions> m_codeActions;
+    std::unique_ptr<TreeEditor> m_treeEditor;
+    std::unique_ptr<MediaPicker> m_media;
 };
 
 } // namespace tarvinex::ui

@@ -64,7 +64,7 @@ StructurePage::StructurePage(FormBuilder& b, QWidget* page) : m_page(page) {
     b.label(props, QStringLiteral("Label Language 2 (optional)"), {200, 16, 185, 15},
             Qt::AlignLeft | Qt::AlignVCenter, label2);
     QLineEdit* link = m_link = b.plainEdit(props, QStringLiteral("ItemLink"), {8, 72, 281, 21}, {},
-                                  QStringLiteral("Hyperlink or javascript"));
+                                           QStringLiteral("Hyperlink or javascript"));
     b.label(props, QStringLiteral("Link/Script"), {8, 56, 185, 15},
             Qt::AlignLeft | Qt::AlignVCenter, link);
     auto* target = m_target = new QComboBox(props);
@@ -79,8 +79,9 @@ StructurePage::StructurePage(FormBuilder& b, QWidget* page) : m_page(page) {
     b.label(props, QStringLiteral("Target"), {296, 56, 89, 15}, Qt::AlignLeft | Qt::AlignVCenter,
             target);
     target->lineEdit()->setAccessibleName(QStringLiteral("Target"));
-    QLineEdit* image = m_image = b.plainEdit(props, QStringLiteral("ItemImage"), {8, 112, 297, 21}, {},
-                                   QStringLiteral("Image (GIF) used in to most buttons"));
+    QLineEdit* image = m_image =
+        b.plainEdit(props, QStringLiteral("ItemImage"), {8, 112, 297, 21}, {},
+                    QStringLiteral("Image (GIF) used in to most buttons"));
     b.label(props, QStringLiteral("Image"), {8, 96, 32, 15}, Qt::AlignLeft | Qt::AlignVCenter,
             image);
     b.label(props,
@@ -135,8 +136,7 @@ StructurePage::StructurePage(FormBuilder& b, QWidget* page) : m_page(page) {
     m_tree->addAction(menuEntry(m_popupMenu1, QStringLiteral("Menu_MoveUp"),
                                 QStringLiteral("Move Up"), QKeySequence(Qt::ALT | Qt::Key_Up)));
     m_tree->addAction(menuEntry(m_popupMenu1, QStringLiteral("Menu_MoveDown"),
-                                QStringLiteral("Move Down"),
-                                QKeySequence(Qt::ALT | Qt::Key_Down)));
+                                QStringLiteral("Move Down"), QKeySequence(Qt::ALT | Qt::Key_Down)));
     m_tree->addAction(menuEntry(m_popupMenu1, QStringLiteral("Menu_MoveIn"),
                                 QStringLiteral("Move into Item Above"),
                                 QKeySequence(Qt::ALT | Qt::Key_Right)));
@@ -164,8 +164,8 @@ StructurePage::StructurePage(FormBuilder& b, QWidget* page) : m_page(page) {
                               QKeySequence(Qt::CTRL | Qt::Key_Z)));
     QAction* redo = menuEntry(m_popupMenu2, QStringLiteral("Menu_Redo2"), QStringLiteral("Redo"),
                               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
-    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
-                        QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    redo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     page->addAction(redo);
     page->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(

@@ -5,8 +5,8 @@
 
 #include <QScopeGuard>
 #include <QUndoCommand>
-#include <algorithm>
 #include <QUndoStack>
+#include <algorithm>
 
 namespace tarvinex::ui {
 
@@ -127,8 +127,8 @@ private:
 class WholeTreeCommand : public QUndoCommand {
 public:
     WholeTreeCommand(Session& s, TreeCopy before, TreeCopy after, const QString& text)
-        : QUndoCommand(text), m_session(s), m_before(std::move(before)),
-          m_after(std::move(after)) {}
+        : QUndoCommand(text), m_session(s), m_before(std::move(before)), m_after(std::move(after)) {
+    }
     void redo() override {
         if (m_done) {
             m_done = false; // the change itself already ran
@@ -153,8 +153,7 @@ private:
 } // namespace
 
 Session::Session(Project& project, QObject* parent)
-    : QObject(parent), m_project(project),
-      m_model(std::make_unique<MenuTreeModel>(project.tree())),
+    : QObject(parent), m_project(project), m_model(std::make_unique<MenuTreeModel>(project.tree())),
       m_undo(std::make_unique<QUndoStack>()) {
     m_model->setEditHandler(
         [this](NodeId node, const QString& text) { setText(node, text.toStdString()); });

@@ -52,7 +52,8 @@ void TreeEditor::handle(F&& handler) {
 
 void TreeEditor::connectControls() {
     MenuTreeView* tree = m_page.tree();
-    connect(tree, &MenuTreeView::clickedInTree, this, [this] { handle([this] { MenuTreeClick(); }); });
+    connect(tree, &MenuTreeView::clickedInTree, this,
+            [this] { handle([this] { MenuTreeClick(); }); });
     connect(tree, &MenuTreeView::selectionChangeReported, this,
             [this] { handle([this] { MenuTreeChange(); }); });
     connect(tree, &MenuTreeView::dropRequested, this,
@@ -266,8 +267,8 @@ void TreeEditor::ItemLinkExit() {
 
 void TreeEditor::NewItemClick(QObject* sender) {
     const QString name = sender ? sender->objectName() : QString();
-    const bool subItem = name == u"NewSubItem" || name == u"Menu_NewSubItem" ||
-                         name == u"Menu_NewSubItem2";
+    const bool subItem =
+        name == u"NewSubItem" || name == u"Menu_NewSubItem" || name == u"Menu_NewSubItem2";
     m_treeChanging = true;
     const auto done = qScopeGuard([this] { m_treeChanging = false; });
     {
@@ -420,8 +421,8 @@ void TreeEditor::RedoClick() {
 
 void TreeEditor::SaveItemsClick() {
     Project& project = m_session.project();
-    m_saveTreeDialog.fileName = QFile::decodeName(QByteArray::fromStdString(
-        project.rememberedTreeFile()));
+    m_saveTreeDialog.fileName =
+        QFile::decodeName(QByteArray::fromStdString(project.rememberedTreeFile()));
     if (!m_dialogs.runFileDialog(m_window, m_saveTreeDialog))
         return;
     // The save dialog keeps its choice: the remembered tree file.
@@ -436,8 +437,7 @@ void TreeEditor::LoadItemsClick() {
     m_loadTreeDialog.fileName.clear(); // the load dialog remembers nothing
     if (!chosen)
         return;
-    m_session.changeWholeTree(tr("Load Tree"),
-                              [&] { m_session.project().loadTree(path); });
+    m_session.changeWholeTree(tr("Load Tree"), [&] { m_session.project().loadTree(path); });
     m_session.markSaved();
     const MenuTree& tree = m_session.tree();
     if (tree.empty())

@@ -255,7 +255,7 @@ private Q_SLOTS:
             const bool control =
                 w->focusPolicy() != Qt::NoFocus || qobject_cast<QAbstractButton*>(w);
             if (!control || w->objectName().startsWith(QStringLiteral("qt_")) || w->isHidden() ||
-                w->window() != f->form.get() || qobject_cast<QTabBar*>(w) ||
+                w->window() != f->form || qobject_cast<QTabBar*>(w) ||
                 qobject_cast<QAbstractScrollArea*>(w->parentWidget()))
                 continue;
             QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
@@ -277,7 +277,7 @@ private Q_SLOTS:
 
     void mnemonicPressesTheButton() {
         f->form->show();
-        QVERIFY(QTest::qWaitForWindowActive(f->form.get()));
+        QVERIFY(QTest::qWaitForWindowActive(f->form));
         QCOMPARE(f->find<QLineEdit>("AppletName")->text(), QStringLiteral("apPopmenuApplet"));
         QTest::keyClick(f->find("EnableHints"), Qt::Key_D, Qt::AltModifier);
         // A mnemonic presses the button the animated way: the click comes a moment later.

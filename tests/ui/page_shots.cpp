@@ -2,7 +2,7 @@
 //   xvfb-run -s "-screen 0 1024x768x24" tarvinex_page_shots [folder]   (default
 //   /tmp/tarvinex-shots)
 #include "fake_dialog_service.h"
-#include "ui/main_window.h"
+#include "ui/program.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,9 +16,10 @@ int main(int argc, char* argv[]) {
     QDir().mkpath(folder);
     FakeDialogService dialogs;
     // Nothing here saves settings: the store and folder are never touched.
-    tarvinex::ui::TForm1 form(dialogs,
-                              tarvinex::SettingsStore(folder.toStdString() + "/settings.reg"),
-                              folder.toStdString() + "/");
+    tarvinex::ui::Program program(dialogs,
+                                  tarvinex::SettingsStore(folder.toStdString() + "/settings.reg"),
+                                  folder.toStdString() + "/");
+    tarvinex::ui::TForm1& form = program.form();
     form.options().setOn(tarvinex::Opt::EnableHints, false);
     form.options().setOn(tarvinex::Opt::EnableHints, true);
     form.show();

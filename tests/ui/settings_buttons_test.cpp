@@ -62,13 +62,13 @@ private Q_SLOTS:
         onDisk.appendChild(tarvinex::kNoNode, "Home[Start]");
         const std::string treeFile = f->programDir + "menu.txt";
         tarvinex::writeTreeFile(onDisk, treeFile);
-        f->form->saveTreeDialog().fileName = QString::fromStdString(treeFile);
+        f->form->project().setRememberedTreeFile(treeFile);
         f->form->options().setOn(Opt::AutoLoadProject, true);
         press("SaveSettingsButton");
 
-        f->form->saveTreeDialog().fileName.clear();
+        f->form->project().setRememberedTreeFile({});
         press("LoadSettingsButton");
-        QCOMPARE(f->form->saveTreeDialog().fileName, QString::fromStdString(treeFile));
+        QCOMPARE(f->form->project().rememberedTreeFile(), treeFile);
         QCOMPARE(f->form->treeModel()->rowCount(), 1);
         QCOMPARE(f->form->treeModel()->index(0, 0).data().toString(),
                  QStringLiteral("Home[Start]"));

@@ -2,6 +2,7 @@
 
 #include "fake_dialog_service.h"
 #include "ui/main_window.h"
+#include "ui/program.h"
 
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -15,8 +16,9 @@ struct FormFixture {
     QTemporaryDir home;
     std::string programDir = home.path().toStdString() + "/";
     tarvinex::SettingsStore store{programDir + "config/settings.reg"};
-    std::unique_ptr<tarvinex::ui::TForm1> form =
-        std::make_unique<tarvinex::ui::TForm1>(dialogs, store, programDir);
+    std::unique_ptr<tarvinex::ui::Program> program =
+        std::make_unique<tarvinex::ui::Program>(dialogs, store, programDir);
+    tarvinex::ui::TForm1* form = &program->form();
 
     template <class T = QWidget>
     T* find(const char* name) const {

@@ -1,0 +1,93 @@
+#include "ui/appearance_editor.h"
+
+#include "model/colour.h"
+#include "ui/controls/sample_button.h"
+#include "ui/dialog_service.h"
+#include "ui/page_additional.h"
+#include "ui/page_frame.h"
+
+#include <QToolButton>
+#include <QWidget>
+#include <algorithm>
+
+namespace tarvinex::ui {
+
+namespace {
+
+QString toQt(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+AppearanceEditor::AppearanceEditor(GeneratorOptions& options, DialogService& dialogs,
+                                   AdditionalPage& page, QWidget* window)
+    : m_options(options), m_dialogs(dialogs), m_page(page), m_window(window) {}
+
+QColor AppearanceEditor::HexToColor(const std::string& text) {
+    const std::uint32_t value = hexToColor(text);
+    return QColor(redOf(value), greenOf(value), blueOf(value));
+}
+
+void AppearanceEditor::paintSample(Opt background, Opt font, bool withName) {
+    // Each part is set as soon as it is known: an error in a later one leaves the earlier ones.
+    SampleButton* sample = m_page.sampleButton();
+    sample->setBackgroundColor(HexToColor(m_options.text(background)));
+    sample->setTextColor(HexToColor(m_options.text(font)));
+    sample->setPointSize(m_options.position(Opt::FontSizeUpdown));
+    sample->setBold(m_options.isOn(Opt::BoldButton));
+    sample->setItalic(m_options.isOn(Opt::ItalicButton));
+    if (withName)
+        sample->setFamily(toQt(m_options.text(Opt::FontName)));
+}
+
+void AppearanceEditor::UpdatePreview() {
+    paintSample(Opt::BgColor, Opt::FontColor, true);
+}
+
+void AppearanceEditor::PreviewButtonMouseDown() {
+    paintSample(Opt::BgColorHigh, Opt::FontColorHigh, false);
+}
+
+void AppearanceEditor::PreviewButtonMouseUp() {
+    UpdatePreview();
+}
+
+void AppearanceEditor::BTNBgNormalClick(QObject* sender) {
+    static constexpr Opt kFields[] = {Opt::BgColor,       Opt::BgColorHigh, Opt::FontColor,
+                                      Opt::FontColorHigh, Opt::ShadowColor, Opt::ShadowHighColor};
+    const auto& buttons = m_page.colourButtons();
+    const auto it = std::find(buttons.begin(), buttons.end(), sender);
+    if (it == buttons.end())
+        return;
+    const std::optional<QColor> chosen = m_dialogs.chooseColor(m_window, m_lastColour);
+    if (!chosen)
+        return;
+    m_lastColour = *chosen;
+    const Opt field = kFields[it - buttons.begin()];
+    m_options.setText(field,
+                      colorToHex(colorValue(chosen->red(), chosen->green(), chosen->blue())));
+    UpdatePreview();
+}
+
+void AppearanceEditor::BTNSelectFontClick() {
+    QFont font(windowFont());
+    font.setFamilies({toQt(m_options.text(Opt::FontName))});
+    const int size = m_options.position(Opt::FontSizeUpdown);
+    if (size > 0)
+        font.setPointSize(size);
+    font.setBold(m_options.isOn(Opt::BoldButton));
+    font.setItalic(m_options.isOn(Opt::ItalicButton));
+    if (const std::optional<QFont> chosen = m_dialogs.chooseFont(m_window, font)) {
+        int points = chosen->pointSize();
+        if (points < 0) // a size given in pixels
+            points = qRound(chosen->pixelSize() * 72.0 / m_window->logicalDpiY());
+        m_options.setPosition(Opt::FontSizeUpdown, points);
+        m_options.setText(Opt::FontName, chosen->family().toStdString());
+        m_options.setOn(Opt::BoldButton, chosen->bold());
+        m_options.setOn(Opt::ItalicButton, chosen->italic());
+    }
+    UpdatePreview();
+}
+
+} // namespace tarvinex::ui

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "model/options.h"
+
+#include <QColor>
+#include <string>
+
+class QObject;
+class QWidget;
+
+namespace tarvinex::ui {
+
+class AdditionalPage;
+class DialogService;
+
+// Page 2's editors: the six colour buttons with one colour dialog, the font dialog and the Sample
+// button that shows the menu's normal and mouse-over looks.
+class AppearanceEditor {
+public:
+    AppearanceEditor(GeneratorOptions& options, DialogService& dialogs, AdditionalPage& page,
+                     QWidget* window);
+
+    // Colour text to colour: "FFCC99" -> red FF, green CC, blue 99; fewer than six characters
+    // give black. Throws Error "'$XY' is not a valid integer value" for a pair that is not hex.
+    static QColor HexToColor(const std::string& text);
+
+    void BTNBgNormalClick(QObject* sender);
+    void BTNSelectFontClick();
+    void UpdatePreview();
+    void PreviewButtonMouseDown();
+    void PreviewButtonMouseUp();
+
+private:
+    void paintSample(Opt background, Opt font, bool withName);
+
+    GeneratorOptions& m_options;
+    DialogService& m_dialogs;
+    AdditionalPage& m_page;
+    QWidget* m_window;
+    QColor m_lastColour = Qt::black; // the colour dialog starts from the last choice
+};
+
+} // namespace tarvinex::ui

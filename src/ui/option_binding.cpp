@@ -1,0 +1,207 @@
+#include "ui/option_binding.h"
+
+#include "ui/controls/spin_edit.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScopeGuard>
+#include <QSignalBlocker>
+#include <QTextDocument>
+
+namespace tarvinex::ui {
+
+namespace {
+
+QString toQt(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A lines option keeps CR LF line breaks; the memo shows them as its own paragraphs.
+QString linesForMemo(const std::string& text) {
+    QString shown = toQt(text);
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return shown;
+}
+
+} // namespace
+
+std::string linesFromMemo(const QPlainTextEdit* memo) {
+    // The raw text keeps every character as typed (toPlainText would turn no-break spaces into
+    // plain ones); paragraph and line separators become CR LF.
+    QString text = memo->document()->toRawText();
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator || c == QLatin1Char('\n'))
+            out += QStringLiteral("\r\n");
+        else
+            out += c;
+    }
+    return out.toStdString();
+}
+
+void setRadioChecked(QAbstractButton* radio, bool on) {
+    if (radio->isChecked() == on)
+        return;
+    if (on || !radio->autoExclusive()) {
+        radio->setChecked(on);
+        return;
+    }
+    radio->setAutoExclusive(false);
+    radio->setChecked(false);
+    radio->setAutoExclusive(true);
+}
+
+OptionBinding::OptionBinding(GeneratorOptions& options, const OptionControls& controls,
+                             Reactions reactions)
+    : m_options(options), m_controls(controls), m_reactions(std::move(reactions)) {
+    // Creation values into the controls, then user edits into the model.
+    for (const OptionInfo& o : GeneratorOptions::all()) {
+        show(o.id);
+        connectControl(o.id);
+    }
+    m_options.setObserver(this);
+}
+
+OptionBinding::~OptionBinding() {
+    m_options.setObserver(nullptr);
+}
+
+void OptionBinding::show(Opt id) {
+    QWidget* w = m_controls[static_cast<std::size_t>(id)];
+    if (!w)
+        return;
+    switch (GeneratorOptions::info(id).kind) {
+    case OptionKind::RadioButton:
+        setRadioChecked(static_cast<QAbstractButton*>(w), m_options.isOn(id));
+        break;
+    case OptionKind::CheckBox:
+    case OptionKind::Toggle: {
+        auto* button = static_cast<QAbstractButton*>(w);
+        if (button->isChecked() != m_options.isOn(id))
+            button->setChecked(m_options.isOn(id));
+        break;
+    }
+    case OptionKind::Text:
+    case OptionKind::SpinnerText: {
+        auto* edit = static_cast<QLineEdit*>(w);
+        const QString text = toQt(m_options.text(id));
+        if (edit->text() != text)
+            edit->setText(text);
+        break;
+    }
+    case OptionKind::Lines: {
+        auto* memo = static_cast<QPlainTextEdit*>(w);
+        if (linesFromMemo(memo) != m_options.text(id)) {
+            const QSignalBlocker block(memo);
+            memo->setPlainText(linesForMemo(m_options.text(id)));
+        }
+        break;
+    }
+    case OptionKind::ListChoice: {
+        auto* combo = static_cast<QComboBox*>(w);
+        if (combo->currentIndex() != m_options.index(id)) {
+            const QSignalBlocker block(combo);
+            combo->setCurrentIndex(m_options.index(id));
+        }
+        break;
+    }
+    case OptionKind::EditableList: {
+        auto* combo = static_cast<QComboBox*>(w);
+        const QSignalBlocker block(combo);
+        if (combo->currentIndex() != m_options.index(id))
+            combo->setCurrentIndex(m_options.index(id));
+        const QString text = toQt(m_options.text(id));
+        if (combo->currentText() != text)
+            combo->setEditText(text);
+        break;
+    }
+    case OptionKind::Spinner:
+        // The number shows in the linked text, which reports its own change.
+        break;
+    }
+}
+
+void OptionBinding::connectControl(Opt id) {
+    QWidget* w = m_controls[static_cast<std::size_t>(id)];
+    if (!w)
+        return;
+    const auto guarded = m_reactions.guarded;
+    switch (GeneratorOptions::info(id).kind) {
+    case OptionKind::CheckBox:
+    case OptionKind::RadioButton: {
+        const bool radio = GeneratorOptions::info(id).kind == OptionKind::RadioButton;
+        QObject::connect(static_cast<QAbstractButton*>(w), &QAbstractButton::clicked, w,
+                         [this, id, radio, guarded](bool checked) {
+                             // A click on a radio button always turns it on; afterwards the
+                             // control shows the model's state whatever the click made of it.
+                             const auto resync = qScopeGuard([this, id] { show(id); });
+                             guarded([&] { m_options.setOn(id, radio || checked); });
+                         });
+        break;
+    }
+    case OptionKind::Toggle:
+        QObject::connect(static_cast<QAbstractButton*>(w), &QAbstractButton::clicked, w,
+                         [this, id, guarded](bool down) {
+                             guarded([&] {
+                                 m_options.setOn(id, down);
+                                 m_reactions.changed(id); // repaints the Sample button
+                             });
+                         });
+        break;
+    case OptionKind::Text:
+    case OptionKind::SpinnerText:
+        QObject::connect(static_cast<QLineEdit*>(w), &QLineEdit::textEdited, w,
+                         [this, id, guarded](const QString& text) {
+                             guarded([&] { m_options.setText(id, text.toStdString()); });
+                         });
+        break;
+    case OptionKind::Lines: {
+        auto* memo = static_cast<QPlainTextEdit*>(w);
+        QObject::connect(memo, &QPlainTextEdit::textChanged, w, [this, id, memo, guarded] {
+            guarded([&] { m_options.setText(id, linesFromMemo(memo)); });
+        });
+        break;
+    }
+    case OptionKind::ListChoice:
+        QObject::connect(
+            static_cast<QComboBox*>(w), &QComboBox::activated, w,
+            [this, id, guarded](int index) { guarded([&] { m_options.setIndex(id, index); }); });
+        break;
+    case OptionKind::EditableList: {
+        auto* combo = static_cast<QComboBox*>(w);
+        QObject::connect(combo, &QComboBox::activated, w, [this, id, guarded](int index) {
+            guarded([&] { m_options.setIndex(id, index); });
+        });
+        QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, w,
+                         [this, id, guarded](const QString& text) {
+                             guarded([&] { m_options.setText(id, text.toStdString()); });
+                         });
+        break;
+    }
+    case OptionKind::Spinner:
+        QObject::connect(
+            static_cast<SpinEdit*>(w), &SpinEdit::stepRequested, w, [this, id, guarded](int steps) {
+                guarded([&] { m_options.setPosition(id, m_options.position(id) + steps); });
+            });
+        break;
+    }
+}
+
+void OptionBinding::optionChanged(Opt id) {
+    show(id);
+    if (GeneratorOptions::info(id).kind != OptionKind::Toggle)
+        m_reactions.changed(id);
+}
+
+void OptionBinding::spinnerPositionChanging(Opt spinner) {
+    m_reactions.spinnerChanging(spinner);
+}
+
+void OptionBinding::windowCentreRequested() {
+    m_reactions.centreWindow();
+}
+
+} // namespace tarvinex::ui

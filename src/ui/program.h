@@ -1,0 +1,35 @@
+#pragma once
+
+#include "store/project.h"
+#include "store/settings_store.h"
+#include "ui/main_window.h"
+#include "ui/session.h"
+
+#include <string>
+
+namespace tarvinex::ui {
+
+class DialogService;
+
+// One run of the program: the project, the session over it and the main window, built in that
+// order. main(), the tests, the benchmarks and the screenshot program all start the program
+// through this, so none of them copies its start-up.
+class Program {
+public:
+    // programDir: the folder of the HTML fragment files, ending in "/".
+    Program(DialogService& dialogs, SettingsStore store, std::string programDir);
+
+    Project& project() { return m_project; }
+    Session& session() { return m_session; }
+    TForm1& form() { return m_form; }
+
+    // Caption and hints, then the window shows.
+    void start();
+
+private:
+    Project m_project;
+    Session m_session;
+    TForm1 m_form;
+};
+
+} // namespace tarvinex::ui
