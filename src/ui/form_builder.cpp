@@ -80,8 +80,9 @@ QRadioButton* FormBuilder::radio(QWidget* parent, Opt id, const QString& caption
                                  const QString& hintText) {
     auto* r = new QRadioButton(caption, parent);
     r->setObjectName(optionName(id));
-    // The group rule is the options model's: a group may show no member on.
-    r->setAutoExclusive(false);
+    // Exclusive like any radio button (its role for assistive technology and the arrow keys
+    // within the group follow from that); the window may still leave a group with no member
+    // on, see setRadioChecked.
     r->setGeometry(place);
     r->setAccessibleName(plainCaption(caption));
     hint(r, hintText);
@@ -126,6 +127,9 @@ QComboBox* FormBuilder::list(QWidget* parent, Opt id, QRect place, const QString
     c->setObjectName(optionName(id));
     c->setEditable(GeneratorOptions::info(id).kind == OptionKind::EditableList);
     c->setInsertPolicy(QComboBox::NoInsert);
+    // A typed text stays as typed: no completion, no change of case.
+    if (c->isEditable())
+        c->setCompleter(nullptr);
     for (std::string_view entry : GeneratorOptions::entries(id))
         c->addItem(QString::fromStdString(std::string(entry)));
     c->setGeometry(place);

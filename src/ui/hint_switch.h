@@ -27,4 +27,7 @@ private:
     bool m_on = false;
 };
 
+// The tooltip that shows a hint as the plain text it is ("<HTML>" included).
+QString plainTooltip(const QString& hint);
+
 } // namespace tarvinex::ui

@@ -71,6 +71,7 @@ StructurePage::StructurePage(FormBuilder& b, QWidget* page) : m_page(page) {
     target->setObjectName(QStringLiteral("ItemTarget"));
     target->setEditable(true);
     target->setInsertPolicy(QComboBox::NoInsert);
+    target->setCompleter(nullptr); // a typed target stays as typed
     target->addItems({QStringLiteral("_blank"), QStringLiteral("_parent"), QStringLiteral("_self"),
                       QStringLiteral("_top")});
     target->setCurrentIndex(-1);

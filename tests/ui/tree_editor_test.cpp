@@ -1,0 +1,567 @@
+// Editing the menu tree on page 3: the item fields, adding, deleting, dragging, keyboard moves,
+// the separator and default-target rules, tree files, undo and redo, and the media pickers.
+#include "store/tree_file.h"
+#include "test_support.h"
+#include "ui/menu_tree_model.h"
+#include "ui/menu_tree_view.h"
+#include "ui/session.h"
+#include "ui/tree_editor.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QPushButton>
+#include <QToolButton>
+#include <QUndoStack>
+
+using tarvinex::kNoNode;
+using tarvinex::MenuTree;
+using tarvinex::NodeId;
+using tarvinex::Opt;
+using tarvinex::ui::MenuTreeView;
+using tarvinex::ui::TreeEditor;
+
+namespace {
+
+QStringList L(std::initializer_list<const char*> texts) {
+    QStringList out;
+    for (const char* t : texts)
+        out << QString::fromUtf8(t);
+    return out;
+}
+
+// Home, Products (Tools (Hammer), -[-], Parts), Contact.
+const char* const kSample = "Home[Start],index.htm,_top,home.gif\r\n"
+                            "Products[Produkte],products.htm\r\n"
+                            "\tTools[Werkzeuge],tools.htm,_self\r\n"
+                            "\t\tHammer[Hammer]\r\n"
+                            "\t-[-]\r\n"
+                            "\tParts[Teile],parts.htm\r\n"
+                            "Contact[Kontakt]\r\n";
+
+} // namespace
+
+class TreeEditorTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<FormFixture> f;
+
+    TreeEditor& editor() { return f->form->treeEditor(); }
+    MenuTree& tree() { return f->form->tree(); }
+    MenuTreeView* view() const { return f->find<MenuTreeView>("MenuTree"); }
+    QLineEdit* field(const char* name) const { return f->find<QLineEdit>(name); }
+    QComboBox* target() const { return f->find<QComboBox>("ItemTarget"); }
+    std::string bytes() { return tarvinex::treeFileBytes(tree()); }
+
+    void setTree(const char* text) { tarvinex::readTreeText(tree(), text); }
+    // A node by its rows from the top: "1.0" is the first child of the second top-level node.
+    NodeId at(const QString& path) {
+        NodeId node = kNoNode;
+        for (const QString& row : path.split(u'.', Qt::SkipEmptyParts))
+            node = tree().childAt(node, row.toUInt());
+        return node;
+    }
+    QModelIndex indexAt(const QString& path) { return f->form->treeModel()->indexOf(at(path)); }
+    // Selects as a click does, then waits for the delayed report to fill the fields.
+    void click(const QString& path) {
+        view()->setCurrentIndex(indexAt(path));
+        QTRY_COMPARE(editor().currentNode(), at(path));
+    }
+    void press(const char* name) { f->find<QPushButton>(name)->click(); }
+    QStringList dump() {
+        QStringList out;
+        tree().forEachPreorder([&](NodeId id, int level) {
+            out << QString::number(level) + u':' + qs(tree().text(id));
+        });
+        return out;
+    }
+    QStringList fields() {
+        return {field("ItemLabel1")->text(), field("ItemLabel2")->text(), field("ItemLink")->text(),
+                target()->currentText(), field("ItemImage")->text()};
+    }
+
+private Q_SLOTS:
+    void init() {
+        f = std::make_unique<FormFixture>();
+        f->form->pageControl()->setCurrentIndex(2);
+        f->form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f->form));
+    }
+    void cleanup() {
+        QVERIFY2(f->dialogs.unexpected.isEmpty(), qPrintable(f->dialogs.unexpected.join(u',')));
+        f.reset();
+    }
+
+    void selectionFillsTheFieldsLater() {
+        setTree(kSample);
+        view()->setCurrentIndex(indexAt(QStringLiteral("0")));
+        // The report comes through the event loop, after the handler that selected.
+        QCOMPARE(editor().currentNode(), kNoNode);
+        QTRY_COMPARE(editor().currentNode(), at(QStringLiteral("0")));
+        QCOMPARE(fields(), (QStringList{QStringLiteral("Home"), QStringLiteral("Start"),
+                                        QStringLiteral("index.htm"), QStringLiteral("_top"),
+                                        QStringLiteral("home.gif")}));
+        click(QStringLiteral("1.0"));
+        QCOMPARE(fields(),
+                 (QStringList{QStringLiteral("Tools"), QStringLiteral("Werkzeuge"),
+                              QStringLiteral("tools.htm"), QStringLiteral("_self"), QString()}));
+        // Loading the fields composes nothing.
+        QCOMPARE(f->form->session().undoStack()->count(), 0);
+    }
+
+    void typingComposesAndUndoesAsOneStep() {
+        setTree(kSample);
+        click(QStringLiteral("2"));
+        const std::string before = bytes();
+        typeInto(field("ItemLink"), QStringLiteral("mail.htm"));
+        QCOMPARE(qs(tree().text(at(QStringLiteral("2")))),
+                 QStringLiteral("Contact[Kontakt],mail.htm"));
+        typeInto(field("ItemLabel2"), QStringLiteral("Post"));
+        QCOMPARE(qs(tree().text(at(QStringLiteral("2")))),
+                 QStringLiteral("Contact[Post],mail.htm"));
+        // One step per field of the node, however many keys were typed.
+        QCOMPARE(f->form->session().undoStack()->count(), 2);
+        // A typed target is kept as typed: no completion, no change of case.
+        QTest::keyClicks(target()->lineEdit(), QStringLiteral("_TOP"));
+        QCOMPARE(target()->currentText(), QStringLiteral("_TOP"));
+        QCOMPARE(target()->currentIndex(), -1);
+        QCOMPARE(qs(tree().text(at(QStringLiteral("2")))),
+                 QStringLiteral("Contact[Post],mail.htm,_TOP"));
+        editor().UndoClick();
+        editor().UndoClick();
+        editor().UndoClick();
+        QCOMPARE(bytes(), before);
+        QCOMPARE(field("ItemLink")->text(), QString());
+        editor().RedoClick();
+        QCOMPARE(field("ItemLink")->text(), QStringLiteral("mail.htm"));
+        // No node selected: typing changes no node.
+        view()->selectionModel()->clearSelection();
+        const std::string now = bytes();
+        typeInto(field("ItemLabel1"), QStringLiteral("Lost"));
+        QCOMPARE(bytes(), now);
+    }
+
+    void defaultTargetRules() {
+        setTree(kSample);
+        click(QStringLiteral("2"));
+        f->form->options().setText(Opt::DefaultTarget, "main");
+        typeInto(field("ItemLink"), QStringLiteral("a.htm"));
+        // Every composing of a node with a link writes the default target.
+        QCOMPARE(target()->currentText(), QStringLiteral("main"));
+        QCOMPARE(qs(tree().text(at(QStringLiteral("2")))),
+                 QStringLiteral("Contact[Kontakt],a.htm,main"));
+        // Leaving the link field: the default target, or nothing without a default; the node
+        // keeps its target until the next composing.
+        f->form->options().setText(Opt::DefaultTarget, "<don't use default>");
+        target()->setEditText(QStringLiteral("_blank"));
+        editor().ItemLinkExit();
+        QCOMPARE(target()->currentText(), QString());
+        QCOMPARE(qs(tree().text(at(QStringLiteral("2")))),
+                 QStringLiteral("Contact[Kontakt],a.htm,main"));
+    }
+
+    void newItem_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("current"); // empty: none
+        QTest::addColumn<QString>("sender");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<QString>("added");
+        QTest::newRow("empty tree, item")
+            << QString() << QString() << "NewItem" << L({"0:Empty[Empty]"}) << "0";
+        QTest::newRow("empty tree, sub-item")
+            << QString() << QString() << "Menu_NewSubItem2" << L({"0:Empty[Empty]"}) << "0";
+        QTest::newRow("item goes to the end of the level")
+            << "A\r\n\tB\r\n\tC\r\n\tD\r\n"
+            << "0.1"
+            << "Menu_NewItem" << L({"0:A", "1:B", "1:C", "1:D", "1:Empty[Empty]"}) << "0.3";
+        QTest::newRow("sub-item under a collapsed node")
+            << "A\r\n\tB\r\nC\r\n"
+            << "0"
+            << "NewSubItem" << L({"0:A", "1:B", "1:Empty[Empty]", "0:C"}) << "0.1";
+        QTest::newRow("top-level item")
+            << "A\r\n\tB\r\nC\r\n"
+            << "0"
+            << "Menu_NewItem2" << L({"0:A", "1:B", "0:C", "0:Empty[Empty]"}) << "2";
+    }
+    void newItem() {
+        QFETCH(QString, file);
+        QFETCH(QString, current);
+        QFETCH(QString, sender);
+        QFETCH(QStringList, after);
+        QFETCH(QString, added);
+        setTree(file.toUtf8().constData());
+        view()->collapseAll();
+        if (!current.isEmpty())
+            click(current);
+        QObject* button = f->form->findChild<QObject*>(sender);
+        QVERIFY(button);
+        if (auto* action = qobject_cast<QAction*>(button))
+            action->trigger();
+        else
+            static_cast<QPushButton*>(button)->click();
+        QCOMPARE(dump(), after);
+        QCOMPARE(editor().currentNode(), at(added));
+        QVERIFY(view()->selectionModel()->isSelected(indexAt(added)));
+        // The new node shows, its ancestors unfolded; the focus is in the first field.
+        if (const QModelIndex parent = indexAt(added).parent(); parent.isValid())
+            QVERIFY(view()->isExpanded(parent));
+        QCOMPARE(QApplication::focusWidget(), field("ItemLabel1"));
+        QTRY_COMPARE(fields(), (QStringList{QStringLiteral("Empty"), QStringLiteral("Empty"),
+                                            QString(), QString(), QString()}));
+        QCOMPARE(f->form->session().undoStack()->count(), 1);
+    }
+
+    void deleteAsksAndRemovesTheBranch() {
+        setTree(kSample);
+        // Nothing selected.
+        editor().DeleteItemClick();
+        QCOMPARE(f->dialogs.messages.back().text,
+                 QStringLiteral("No menu item selected - Please select an item first."));
+        QCOMPARE(f->dialogs.messages.back().title, QStringLiteral("Information"));
+        click(QStringLiteral("1"));
+        f->dialogs.answers = {QMessageBox::Cancel, QMessageBox::Ok};
+        const std::string before = bytes();
+        press("DeleteItem");
+        QCOMPARE(bytes(), before);
+        QCOMPARE(f->dialogs.messages.back().text,
+                 QStringLiteral("Are you sure you wish to delete this menu item ?"));
+        QCOMPARE(f->dialogs.messages.back().icon, FakeDialogService::Icon::Warning);
+        press("DeleteItem");
+        QCOMPARE(dump(), (L({"0:Home[Start],index.htm,_top,home.gif", "0:Contact[Kontakt]"})));
+        // The tree's choice in its place is selected and loaded at once.
+        QCOMPARE(editor().currentNode(), at(QStringLiteral("1")));
+        QCOMPARE(field("ItemLabel1")->text(), QStringLiteral("Contact"));
+        // No nagging: no question.
+        f->form->options().setOn(Opt::NoNag, true);
+        const auto asked = f->dialogs.messages.size();
+        press("DeleteItem");
+        QCOMPARE(f->dialogs.messages.size(), asked);
+        QCOMPARE(dump(), (L({"0:Home[Start],index.htm,_top,home.gif"})));
+        editor().UndoClick();
+        editor().UndoClick();
+        QCOMPARE(bytes(), before);
+    }
+
+    void deleteAllKeepsTheFields() {
+        setTree(kSample);
+        click(QStringLiteral("2"));
+        f->dialogs.answers = {QMessageBox::Cancel, QMessageBox::Ok};
+        press("DeleteAllItems");
+        QCOMPARE(tree().size(), 7u);
+        press("DeleteAllItems");
+        QCOMPARE(f->dialogs.messages.back().text,
+                 QStringLiteral("Are you sure you wish to DELETE the ENTIRE MENU TREE ?"));
+        QVERIFY(tree().empty());
+        QCOMPARE(editor().currentNode(), kNoNode);
+        QCOMPARE(field("ItemLabel1")->text(), QStringLiteral("Contact"));
+        typeInto(field("ItemLabel1"), QStringLiteral("Nothing"));
+        QVERIFY(tree().empty());
+    }
+
+    void drop_data() {
+        QTest::addColumn<QString>("dragged");
+        QTest::addColumn<QString>("target"); // empty: below the last row
+        QTest::addColumn<QStringList>("after");
+        const QStringList unchanged = L({"0:A", "1:A1", "2:A11", "1:A2", "0:B", "0:C"});
+        QTest::newRow("on itself") << "0"
+                                   << "0" << unchanged;
+        QTest::newRow("on a descendant") << "0"
+                                         << "0.0.0" << unchanged;
+        QTest::newRow("on empty space") << "2" << QString() << unchanged;
+        QTest::newRow("on a first child")
+            << "2"
+            << "0.0" << L({"0:A", "1:C", "1:A1", "2:A11", "1:A2", "0:B"});
+        QTest::newRow("a branch to the top")
+            << "0.0"
+            << "0" << L({"0:A1", "1:A11", "0:A", "1:A2", "0:B", "0:C"});
+        QTest::newRow("down its own level")
+            << "0"
+            << "2" << L({"0:B", "0:A", "1:A1", "2:A11", "1:A2", "0:C"});
+    }
+    void drop() {
+        QFETCH(QString, dragged);
+        QFETCH(QString, target);
+        QFETCH(QStringList, after);
+        setTree("A\r\n\tA1\r\n\t\tA11\r\n\tA2\r\nB\r\nC\r\n");
+        view()->expandAll();
+        click(dragged);
+        const NodeId moved = at(dragged);
+        const std::string before = bytes();
+        QPoint point(5, view()->viewport()->height() - 3);
+        if (!target.isEmpty())
+            point = view()->visualRect(indexAt(target)).center();
+        QVERIFY(editor().MenuTreeDragOver());
+        editor().MenuTreeDragDrop(indexAt(dragged), point);
+        QCOMPARE(dump(), after);
+        // The moved node stays selected and current.
+        QVERIFY(view()->selectionModel()->isSelected(f->form->treeModel()->indexOf(moved)));
+        QCOMPARE(editor().currentNode(), moved);
+        if (bytes() != before) {
+            editor().UndoClick();
+            QCOMPARE(bytes(), before);
+        }
+    }
+
+    void keyboardMoves_data() {
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<QString>("now");
+        const QStringList unchanged = L({"0:A", "1:A1", "1:A2", "0:B", "0:C"});
+        QTest::newRow("up, first") << "0" << int(Qt::Key_Up) << unchanged << "0";
+        QTest::newRow("up") << "1" << int(Qt::Key_Up) << L({"0:B", "0:A", "1:A1", "1:A2", "0:C"})
+                            << "0";
+        QTest::newRow("down, last") << "2" << int(Qt::Key_Down) << unchanged << "2";
+        QTest::newRow("down, sub-item")
+            << "0.0" << int(Qt::Key_Down) << L({"0:A", "1:A2", "1:A1", "0:B", "0:C"}) << "0.1";
+        QTest::newRow("in, first") << "0.0" << int(Qt::Key_Right) << unchanged << "0.0";
+        QTest::newRow("in, becomes last child")
+            << "1" << int(Qt::Key_Right) << L({"0:A", "1:A1", "1:A2", "1:B", "0:C"}) << "0.2";
+        QTest::newRow("in, under a leaf")
+            << "0.1" << int(Qt::Key_Right) << L({"0:A", "1:A1", "2:A2", "0:B", "0:C"}) << "0.0.0";
+        QTest::newRow("out, top level") << "0" << int(Qt::Key_Left) << unchanged << "0";
+        QTest::newRow("out, after its parent")
+            << "0.0" << int(Qt::Key_Left) << L({"0:A", "1:A2", "0:A1", "0:B", "0:C"}) << "1";
+    }
+    void keyboardMoves() {
+        QFETCH(QString, selected);
+        QFETCH(int, key);
+        QFETCH(QStringList, after);
+        QFETCH(QString, now);
+        setTree("A\r\n\tA1\r\n\tA2\r\nB\r\nC\r\n");
+        view()->expandAll();
+        click(selected);
+        const NodeId node = at(selected);
+        const std::string before = bytes();
+        view()->setFocus();
+        QTest::keyClick(view(), static_cast<Qt::Key>(key), Qt::AltModifier);
+        QCOMPARE(dump(), after);
+        QCOMPARE(at(now), node);
+        QCOMPARE(editor().currentNode(), node);
+        QVERIFY(view()->selectionModel()->isSelected(indexAt(now)));
+        QCOMPARE(f->form->session().undoStack()->count(), before == bytes() ? 0 : 1);
+        f->form->session().undoStack()->undo();
+        QCOMPARE(bytes(), before);
+    }
+
+    void separatorShortcut() {
+        setTree(kSample);
+        click(QStringLiteral("1.2"));
+        field("ItemLabel1")->setFocus();
+        typeInto(field("ItemLabel1"), QStringLiteral("-"));
+        field("ItemLabel2")->setFocus(); // leaving the field
+        QCOMPARE(qs(tree().text(at(QStringLiteral("1.2")))), QStringLiteral("-[-]"));
+        QCOMPARE(field("ItemLabel2")->text(), QStringLiteral("-"));
+        QCOMPARE(field("ItemLink")->text(), QString());
+        QCOMPARE(QApplication::focusWidget(), target());
+        // The shortcut is one step after the typing.
+        editor().UndoClick();
+        QCOMPARE(qs(tree().text(at(QStringLiteral("1.2")))), QStringLiteral("-[Teile],parts.htm"));
+    }
+
+    void captionEditsInPlace() {
+        setTree(kSample);
+        click(QStringLiteral("2"));
+        view()->edit(indexAt(QStringLiteral("2")));
+        auto* editorField = view()->viewport()->findChild<QLineEdit*>();
+        QVERIFY(editorField);
+        editorField->setText(QStringLiteral("Any [text, kept"));
+        QTest::keyClick(editorField, Qt::Key_Return);
+        QTRY_COMPARE(qs(tree().text(at(QStringLiteral("2")))), QStringLiteral("Any [text, kept"));
+        editor().UndoClick();
+        QCOMPARE(qs(tree().text(at(QStringLiteral("2")))), QStringLiteral("Contact[Kontakt]"));
+    }
+
+    void keysActWhereTheFocusIs() {
+        setTree(kSample);
+        click(QStringLiteral("2"));
+        // Del in a field deletes a character; in the tree it deletes the node.
+        f->form->options().setOn(Opt::NoNag, true);
+        QLineEdit* label = field("ItemLabel1");
+        label->setFocus();
+        label->setCursorPosition(0);
+        QTest::keyClick(label, Qt::Key_Delete);
+        QCOMPARE(label->text(), QStringLiteral("ontact"));
+        QCOMPARE(tree().size(), 7u);
+        // F5 adds an item from any control of the page.
+        QTest::keyClick(label, Qt::Key_F5);
+        QCOMPARE(tree().size(), 8u);
+        view()->setFocus();
+        QTest::keyClick(view(), Qt::Key_Delete);
+        QCOMPARE(tree().size(), 7u);
+        // Undo and redo keys in the tree.
+        QTest::keyClick(view(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(tree().size(), 8u);
+        QTest::keyClick(view(), Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(tree().size(), 7u);
+        QTest::keyClick(view(), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(view(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(tree().size(), 7u);
+    }
+
+    void saveAndLoad() {
+        const std::string file = f->programDir + "menu.txt";
+        setTree(kSample);
+        f->dialogs.files = {QString(), qs(file)};
+        f->dialogs.files.front().reset(); // the first save is cancelled
+        press("SaveItems");
+        QVERIFY(!QFile::exists(qs(file)));
+        f->find<QPushButton>("Button2")->click(); // "Save Project", the twin
+        QCOMPARE(f->dialogs.fileDialogs.back().title,
+                 QStringLiteral("Save menu tree as text file"));
+        QCOMPARE(f->dialogs.fileDialogs.back().filter, QStringLiteral("Text files (*.txt)|*.TXT"));
+        QVERIFY(f->dialogs.fileDialogs.back().confirmOverwrite);
+        QFile saved(qs(file));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll().toStdString(), std::string(kSample));
+        QCOMPARE(f->form->project().rememberedTreeFile(), file);
+        QVERIFY(!f->form->project().isModified());
+
+        // Loading selects the first node; the load dialog remembers no name.
+        const std::string other = f->programDir + "other.txt";
+        QFile out(qs(other));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("X[Y]\nZ\n\t\tdeep\n");
+        out.close();
+        f->dialogs.files = {qs(other)};
+        f->find<QPushButton>("Button1")->click();
+        QCOMPARE(f->dialogs.fileDialogs.back().title,
+                 QStringLiteral("Load menu tree from text file"));
+        QCOMPARE(f->dialogs.messages.back().text,
+                 QStringLiteral("Invalid level (2) for item \"deep\""));
+        QCOMPARE(dump(), (L({"0:X[Y]", "0:Z"}))); // the lines before it stay
+        QVERIFY(f->form->loadTreeDialog().fileName.isEmpty());
+        QCOMPARE(f->form->project().rememberedTreeFile(), file);
+        editor().UndoClick();
+        QCOMPARE(bytes(), std::string(kSample));
+
+        f->dialogs.files = {qs(file)};
+        press("LoadItems");
+        QCOMPARE(bytes(), std::string(kSample));
+        QCOMPARE(editor().currentNode(), tree().firstTopLevel());
+        QTRY_COMPARE(field("ItemLabel1")->text(), QStringLiteral("Home"));
+    }
+
+    void undoRedoRoundTrip() {
+        // Every kind of change, each one step; undoing all gives back each earlier tree file byte
+        // for byte, redoing all gives back the later ones.
+        setTree(kSample);
+        view()->expandAll();
+        std::vector<std::string> states{bytes()};
+        const auto step = [&] { states.push_back(bytes()); };
+        f->form->options().setOn(Opt::NoNag, true);
+        click(QStringLiteral("1.0"));
+        press("NewSubItem");
+        step();
+        typeInto(field("ItemLabel1"), QStringLiteral("Saw"));
+        step();
+        typeInto(field("ItemLink"), QStringLiteral("saw.htm"));
+        step();
+        click(QStringLiteral("1.2"));
+        view()->setFocus();
+        QTest::keyClick(view(), Qt::Key_Right, Qt::AltModifier);
+        step();
+        QTest::keyClick(view(), Qt::Key_Left, Qt::AltModifier);
+        step();
+        QTest::keyClick(view(), Qt::Key_Up, Qt::AltModifier);
+        step();
+        editor().MenuTreeDragDrop(indexAt(QStringLiteral("2")),
+                                  view()->visualRect(indexAt(QStringLiteral("0"))).center());
+        step();
+        click(QStringLiteral("2"));
+        press("DeleteItem");
+        step();
+        press("DeleteAllItems");
+        step();
+        press("NewItem");
+        step();
+        QUndoStack* stack = f->form->session().undoStack();
+        QCOMPARE(stack->count(), int(states.size()) - 1);
+        for (std::size_t i = states.size() - 1; i > 0; --i) {
+            stack->undo();
+            QCOMPARE(bytes(), states[i - 1]);
+        }
+        for (std::size_t i = 1; i < states.size(); ++i) {
+            stack->redo();
+            QCOMPARE(bytes(), states[i]);
+        }
+    }
+
+    void mediaPicker_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("mode"); // the radio button turned on, or -1 for none of them
+        QTest::addColumn<QString>("defaultPath");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("expected");
+        const QString pick = QStringLiteral("/snd/click.wav");
+        QTest::newRow("sound, file name")
+            << "ClickSound" << int(Opt::SNDUseFile) << QString() << "UseSoundclick"
+            << "click.wav";
+        QTest::newRow("sound, full path")
+            << "ClickSound" << int(Opt::SNDUseFilePath) << QString() << "UseSoundclick"
+            << "/snd/click.wav";
+        QTest::newRow("sound, default path")
+            << "MouseOverSound" << int(Opt::SNDUseThisPath) << "../sounds/"
+            << "UseSoundfilename"
+            << "../sounds/click.wav";
+        QTest::newRow("sound, path without separator")
+            << "MouseOverSound" << int(Opt::SNDUseThisPath) << "sounds"
+            << "UseSoundfilename"
+            << "soundsclick.wav";
+        QTest::newRow("sound, empty default path")
+            << "ClickSound" << int(Opt::SNDUseThisPath) << QString() << "UseSoundclick"
+            << "click.wav";
+        QTest::newRow("background follows the image group")
+            << "GetBkgImage" << int(Opt::IMGUseFile) << QString() << "Background"
+            << "click.wav";
+        QTest::newRow("no mode: the full path") << "GetBkgImage" << -1 << QString() << "Background"
+                                                << "/snd/click.wav";
+    }
+    void mediaPicker() {
+        QFETCH(QString, button);
+        QFETCH(int, mode);
+        QFETCH(QString, defaultPath);
+        QFETCH(QString, field);
+        QFETCH(QString, expected);
+        auto& options = f->form->options();
+        // The other group's mode must not matter.
+        options.setOn(Opt::IMGUseFilePath, true);
+        options.setOn(Opt::SNDUseFilePath, true);
+        if (mode >= 0) {
+            options.setOn(static_cast<Opt>(mode), true);
+        } else {
+            options.setOn(Opt::IMGUseFilePath, false);
+        }
+        options.setText(Opt::DefaultSNDpath, defaultPath.toStdString());
+        options.setText(Opt::DefaultIMGpath, defaultPath.toStdString());
+        f->dialogs.files = {QStringLiteral("/snd/click.wav")};
+        f->form->MouseOverSoundClick(f->form->findChild<QToolButton*>(button));
+        QCOMPARE(this->field(field.toLatin1().constData())->text(), expected);
+        const bool sound = button.contains(u"Sound");
+        QCOMPARE(f->dialogs.fileDialogs.back().filter,
+                 sound ? QStringLiteral("AU Soundfiles (*.au)|*.AU|WAV Soundfiles (*.wav)|*.WAV")
+                       : QStringLiteral("GIF Images (*.gif)|*.GIF"));
+        QVERIFY(f->form->openDialog().filter.isEmpty());
+    }
+
+    void itemImagePickComposesTheNode() {
+        setTree(kSample);
+        click(QStringLiteral("2"));
+        auto& options = f->form->options();
+        options.setOn(Opt::IMGUseThisPath, true);
+        options.setText(Opt::DefaultIMGpath, "img\\");
+        f->dialogs.files = {QStringLiteral("/pics/contact.gif"), std::nullopt};
+        f->find<QToolButton>("GetImageButton")->click();
+        QCOMPARE(field("ItemImage")->text(), QStringLiteral("img\\contact.gif"));
+        QCOMPARE(qs(tree().text(at(QStringLiteral("2")))),
+                 QStringLiteral("Contact[Kontakt],img\\contact.gif"));
+        // Cancelled: nothing changes, and the filter is emptied all the same.
+        f->find<QToolButton>("GetImageButton")->click();
+        QCOMPARE(field("ItemImage")->text(), QStringLiteral("img\\contact.gif"));
+        QVERIFY(f->form->openDialog().filter.isEmpty());
+    }
+};
+
+QTEST_MAIN(TreeEditorTest)
+#include "tree_editor_test.moc"
