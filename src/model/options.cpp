@@ -279,10 +279,12 @@ void GeneratorOptions::setOn(Opt id, bool on) {
 void GeneratorOptions::percentToggled(Opt toggle, Opt spinner) {
     if (isOn(toggle)) {
         setMaximum(spinner, kPercentMax);
+        settleSpinner(spinner);
         if (position(spinner) > kPercentMax)
             setPosition(spinner, kPercentMax);
     } else {
         setMaximum(spinner, kPixelMax);
+        settleSpinner(spinner);
     }
     setText(linkedText(spinner), std::to_string(position(spinner)));
 }
@@ -315,16 +317,21 @@ void GeneratorOptions::setText(Opt id, std::string_view text) {
 
 int GeneratorOptions::position(Opt spinner) const {
     requireKind(spinner, info(spinner).kind == K::Spinner);
-    State& s = m_states[static_cast<std::size_t>(spinner)];
+    const State& s = state(spinner);
     if (const auto typed = parseWholeNumber(state(linkedText(spinner)).text);
         typed && *typed >= 0 && *typed <= s.maximum)
-        s.number = *typed;
+        return *typed;
     return s.number;
+}
+
+void GeneratorOptions::settleSpinner(Opt spinner) {
+    state(spinner).number = position(spinner);
 }
 
 void GeneratorOptions::setPosition(Opt spinner, int value) {
     requireKind(spinner, info(spinner).kind == K::Spinner);
     value = std::clamp(value, 0, state(spinner).maximum);
+    settleSpinner(spinner);
     if (position(spinner) != value) {
         if (m_observer)
             m_observer->spinnerPositionChanging(spinner);

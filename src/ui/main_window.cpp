@@ -303,7 +303,10 @@ void TForm1::connectOption(Opt id) {
     }
     case OptionKind::Spinner:
         connect(static_cast<SpinEdit*>(w), &SpinEdit::stepRequested, this, [this, id](int steps) {
-            handle([&] { m_options.setPosition(id, m_options.position(id) + steps); });
+            handle([&] {
+                m_options.settleSpinner(id);
+                m_options.setPosition(id, m_options.position(id) + steps);
+            });
         });
         break;
     }
@@ -399,6 +402,7 @@ void TForm1::showCode(const GeneratedCode& code) {
 
 void TForm1::GenerateClick(QObject* sender) {
     const int language = sender == m_code->generate2() ? 2 : 1;
+    repairButtonType(m_options);
     showCode(generate(m_options, m_tree, GenerationMode::FullPage, language));
 }
 
@@ -444,6 +448,7 @@ void TForm1::paintSample(Opt background, Opt font, bool withName) {
     SampleButton* sample = m_additional->sampleButton();
     sample->setBackgroundColor(HexToColor(m_options.text(background)));
     sample->setTextColor(HexToColor(m_options.text(font)));
+    m_options.settleSpinner(Opt::FontSizeUpdown);
     sample->setPointSize(m_options.position(Opt::FontSizeUpdown));
     sample->setBold(m_options.isOn(Opt::BoldButton));
     sample->setItalic(m_options.isOn(Opt::ItalicButton));
@@ -483,6 +488,7 @@ void TForm1::BTNBgNormalClick(QObject* sender) {
 void TForm1::BTNSelectFontClick() {
     QFont font(windowFont());
     font.setFamilies({toQt(m_options.text(Opt::FontName))});
+    m_options.settleSpinner(Opt::FontSizeUpdown);
     const int size = m_options.position(Opt::FontSizeUpdown);
     if (size > 0)
         font.setPointSize(size);
