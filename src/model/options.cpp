@@ -1,10 +1,10 @@
 #include "model/options.h"
 
+#include "io/assertion.h"
 #include "model/menu_tree.h"
 
 #include <algorithm>
 #include <charconv>
-#include <stdexcept>
 
 namespace tarvinex {
 
@@ -130,9 +130,8 @@ bool isTextKind(OptionKind k) {
 }
 
 void requireKind(Opt id, bool ok) {
-    if (!ok)
-        throw std::logic_error("option " + std::string(GeneratorOptions::info(id).name) +
-                               " has no value of that kind");
+    TARVINEX_ASSERT(ok, "option " + std::string(GeneratorOptions::info(id).name) +
+                            " has no value of that kind");
 }
 
 } // namespace
@@ -227,7 +226,7 @@ Opt GeneratorOptions::linkedText(Opt spinner) {
     case Opt::FontSizeUpdown:
         return Opt::FontSize;
     default:
-        throw std::logic_error("not a spinner");
+        TARVINEX_FAIL("option " + std::string(info(spinner).name) + " is not a spinner");
     }
 }
 
@@ -240,7 +239,7 @@ Opt GeneratorOptions::spinnerOf(Opt linkedText) {
     case Opt::FontSize:
         return Opt::FontSizeUpdown;
     default:
-        throw std::logic_error("not a spinner text");
+        TARVINEX_FAIL("option " + std::string(info(linkedText).name) + " is not a spinner text");
     }
 }
 

@@ -252,6 +252,15 @@ TEST(OptionsTest, SpinnerPositionSetByCode) {
     EXPECT_EQ(o.text(Opt::WidthEdit), "1000");
 }
 
+TEST(OptionsDeathTest, MisuseIsAProgrammingError) {
+    GeneratorOptions o;
+    EXPECT_DEATH(o.isOn(Opt::BgColor), "option BgColor has no value of that kind");
+    EXPECT_DEATH(o.setText(Opt::WidthUpDown, "1"), "option WidthUpDown has no value of that kind");
+    EXPECT_DEATH(o.setIndex(Opt::FontName, 0), "option FontName has no value of that kind");
+    EXPECT_DEATH(GeneratorOptions::linkedText(Opt::WidthEdit), "WidthEdit is not a spinner");
+    EXPECT_DEATH(GeneratorOptions::spinnerOf(Opt::BgColor), "BgColor is not a spinner text");
+}
+
 TEST(OptionsTest, EditableListIndexAndText) {
     GeneratorOptions o;
     EXPECT_EQ(o.index(Opt::DefaultTarget), -1);
