@@ -224,6 +224,8 @@ int generateCommand(const std::vector<std::string>& argv, std::ostream& out) {
     case Output::ItemsOnly: {
         const auto mode =
             output == Output::FullPage ? GenerationMode::FullPage : GenerationMode::MenuItemsOnly;
+        if (mode == GenerationMode::FullPage)
+            repairButtonType(options);
         emit(generate(options, tree, mode, language).toFileBytes(), outPath, out);
         break;
     }

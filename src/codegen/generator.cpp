@@ -5,6 +5,7 @@
 #include "model/menu_tree.h"
 #include "model/options.h"
 
+#include <algorithm>
 #include <string>
 
 namespace tarvinex {
@@ -102,7 +103,12 @@ std::string menuItemsFileBytes(const MenuTree& tree, int language) {
     return bytes;
 }
 
-GeneratedCode generate(GeneratorOptions& o, const MenuTree& tree, GenerationMode mode,
+void repairButtonType(GeneratorOptions& options) {
+    if (options.index(Opt::ButtonType) < 0)
+        options.setIndex(Opt::ButtonType, 0);
+}
+
+GeneratedCode generate(const GeneratorOptions& o, const MenuTree& tree, GenerationMode mode,
                        int language) {
     GeneratedCode out;
     // Item lines take at most their text plus braces and bars; the block around them ~2 KiB.
@@ -120,9 +126,7 @@ GeneratedCode generate(GeneratorOptions& o, const MenuTree& tree, GenerationMode
     param(out, "Copyright", kNoticeText);
     if (const std::string& background = o.text(Opt::Background); !background.empty())
         param(out, "backPic", background);
-    if (o.index(Opt::ButtonType) < 0)
-        o.setIndex(Opt::ButtonType, 0);
-    param(out, "buttonType", std::to_string(o.index(Opt::ButtonType)));
+    param(out, "buttonType", std::to_string(std::max(o.index(Opt::ButtonType), 0)));
     if (o.isOn(Opt::popupOver))
         param(out, "popupOver", "true");
     if (o.isOn(Opt::Border3D))

@@ -23,10 +23,15 @@ enum class GenerationMode { FullPage, MenuItemsOnly };
 inline constexpr std::string_view kNoticeText =
     "Menu applet code made with Tarvinex - https://www.example.com/tarvinex/";
 
-// language: 1 or 2. In full-page mode, a ButtonType with no entry chosen is first set to entry 0
-// (the generator's one side effect on the options).
-GeneratedCode generate(GeneratorOptions& options, const MenuTree& tree, GenerationMode mode,
+// language: 1 or 2. Reads the options and the tree and changes neither; a ButtonType with no
+// entry chosen is written as entry 0.
+GeneratedCode generate(const GeneratorOptions& options, const MenuTree& tree, GenerationMode mode,
                        int language);
+
+// The generator's one repair of the options: a ButtonType with no entry chosen gets entry 0, so
+// that the list shows what the code says. Callers make it just before a full-page generation,
+// never before menu items only.
+void repairButtonType(GeneratorOptions& options);
 
 // Appends the menu item line of every node, in pre-order.
 void appendMenuItemLines(GeneratedCode& out, const MenuTree& tree, int language);

@@ -1,8 +1,8 @@
 #include "model/menu_tree.h"
 
+#include "io/assertion.h"
 #include "io/large_buffer.h"
 
-#include <cassert>
 #include <limits>
 #include <stdexcept>
 
@@ -73,7 +73,7 @@ std::size_t MenuTree::nodeIndex(NodeId id) const {
         if (n == id)
             return index;
     }
-    throw std::out_of_range("node is not in the tree");
+    TARVINEX_FAIL("node is not in the tree");
 }
 
 NodeId MenuTree::nodeAt(std::size_t index) const {
@@ -309,7 +309,8 @@ NodeId MenuTree::insertCopy(NodeId parent, std::size_t row, const TreeCopy& copy
     std::vector<NodeId> lastAt; // the node placed last at each level
     for (std::size_t i = 0; i < copy.levels.size(); ++i) {
         const std::uint32_t level = copy.levels[i];
-        assert((i == 0) == (level == 0) && level <= lastAt.size());
+        TARVINEX_ASSERT((i == 0) == (level == 0) && level <= lastAt.size(),
+                        "a subtree copy has one top node and no level gaps");
         lastAt.resize(level);
         const NodeId id = level == 0 ? insertNode(parent, row, copy.texts[i])
                                      : appendChild(lastAt[level - 1], copy.texts[i]);
@@ -328,7 +329,7 @@ void MenuTree::assign(const TreeCopy& copy) {
     std::vector<NodeId> lastAt; // the node placed last at each level
     for (std::size_t i = 0; i < copy.levels.size(); ++i) {
         const std::uint32_t level = copy.levels[i];
-        assert(level <= lastAt.size());
+        TARVINEX_ASSERT(level <= lastAt.size(), "a tree copy has no level gaps");
         lastAt.resize(level);
         lastAt.push_back(appendChild(level == 0 ? kNoNode : lastAt[level - 1], copy.texts[i]));
     }
@@ -363,8 +364,10 @@ void MenuTree::reserveNodes(std::size_t count) {
 }
 
 NodeId MenuTree::appendChildSpan(NodeId parent, std::size_t offset, std::size_t length) {
-    if (length > std::numeric_limits<std::uint32_t>::max() || offset + length > m_chars.size())
-        throw std::length_error("item text out of range");
+    TARVINEX_ASSERT(offset <= m_chars.size() && length <= m_chars.size() - offset,
+                    "item text outside the loaded buffer");
+    if (length > std::numeric_limits<std::uint32_t>::max())
+        throw std::length_error("item text too long");
     const NodeId id = allocate();
     m_nodes[id].offset = offset;
     m_nodes[id].length = static_cast<std::uint32_t>(length);

@@ -1,10 +1,10 @@
 #include "model/options.h"
 
+#include "io/assertion.h"
 #include "model/menu_tree.h"
 
 #include <algorithm>
 #include <charconv>
-#include <stdexcept>
 
 namespace tarvinex {
 
@@ -130,9 +130,8 @@ bool isTextKind(OptionKind k) {
 }
 
 void requireKind(Opt id, bool ok) {
-    if (!ok)
-        throw std::logic_error("option " + std::string(GeneratorOptions::info(id).name) +
-                               " has no value of that kind");
+    TARVINEX_ASSERT(ok, "option " + std::string(GeneratorOptions::info(id).name) +
+                            " has no value of that kind");
 }
 
 } // namespace
@@ -227,7 +226,7 @@ Opt GeneratorOptions::linkedText(Opt spinner) {
     case Opt::FontSizeUpdown:
         return Opt::FontSize;
     default:
-        throw std::logic_error("not a spinner");
+        TARVINEX_FAIL("option " + std::string(info(spinner).name) + " is not a spinner");
     }
 }
 
@@ -240,7 +239,7 @@ Opt GeneratorOptions::spinnerOf(Opt linkedText) {
     case Opt::FontSize:
         return Opt::FontSizeUpdown;
     default:
-        throw std::logic_error("not a spinner text");
+        TARVINEX_FAIL("option " + std::string(info(linkedText).name) + " is not a spinner text");
     }
 }
 
@@ -279,10 +278,12 @@ void GeneratorOptions::setOn(Opt id, bool on) {
 void GeneratorOptions::percentToggled(Opt toggle, Opt spinner) {
     if (isOn(toggle)) {
         setMaximum(spinner, kPercentMax);
+        settleSpinner(spinner);
         if (position(spinner) > kPercentMax)
             setPosition(spinner, kPercentMax);
     } else {
         setMaximum(spinner, kPixelMax);
+        settleSpinner(spinner);
     }
     setText(linkedText(spinner), std::to_string(position(spinner)));
 }
@@ -315,16 +316,21 @@ void GeneratorOptions::setText(Opt id, std::string_view text) {
 
 int GeneratorOptions::position(Opt spinner) const {
     requireKind(spinner, info(spinner).kind == K::Spinner);
-    State& s = m_states[static_cast<std::size_t>(spinner)];
+    const State& s = state(spinner);
     if (const auto typed = parseWholeNumber(state(linkedText(spinner)).text);
         typed && *typed >= 0 && *typed <= s.maximum)
-        s.number = *typed;
+        return *typed;
     return s.number;
+}
+
+void GeneratorOptions::settleSpinner(Opt spinner) {
+    state(spinner).number = position(spinner);
 }
 
 void GeneratorOptions::setPosition(Opt spinner, int value) {
     requireKind(spinner, info(spinner).kind == K::Spinner);
     value = std::clamp(value, 0, state(spinner).maximum);
+    settleSpinner(spinner);
     if (position(spinner) != value) {
         if (m_observer)
             m_observer->spinnerPositionChanging(spinner);

@@ -14,10 +14,10 @@
 // The model holds the values and enforces the rules that hold whoever sets them: a set that does
 // not change a value does nothing; turning a radio button on turns the rest of its group off, and
 // turning one off touches nothing else; a spinner's linked text follows its position, and its
-// position follows a valid number typed into the text when it is next read; the "Use percent"
-// boxes switch the width and height ranges. Every real change is reported to the observer, which
-// is where the window mirrors values into controls and runs the reactions that only it can (hints,
-// the CodeBase field, the Sample button).
+// position follows a valid number typed into the text when it is next read (settleSpinner);
+// the "Use percent" boxes switch the width and height ranges. Every real change is reported to the
+// observer, which is where the window mirrors values into controls and runs the reactions that only
+// it can (hints, the CodeBase field, the Sample button).
 
 namespace tarvinex {
 
@@ -181,10 +181,15 @@ public:
     const std::string& text(Opt id) const;
     void setText(Opt id, std::string_view text);
 
-    // Spinners. Reading the position first takes over the linked text when it holds a whole
-    // number within 0..maximum. Setting it clamps to that range, then writes the number into
-    // the linked text.
+    // Spinners. A whole number within 0..maximum typed into the linked text becomes the
+    // position when the position is next read. Reading is two steps: settleSpinner takes the
+    // typed number over (silently; any other text leaves the last position), then position()
+    // returns it. Readers settle first; setPosition and the "Use percent" reaction do so
+    // themselves.
+    void settleSpinner(Opt spinner);
+    // The position as settling would leave it; changes nothing.
     int position(Opt spinner) const;
+    // Settles, then clamps to 0..maximum and writes the number into the linked text.
     void setPosition(Opt spinner, int position);
     int maximum(Opt spinner) const;
     // Changes the range only: position and text stay as they are.
@@ -213,7 +218,7 @@ private:
     void changed(Opt id);
     void percentToggled(Opt toggle, Opt spinner);
 
-    mutable std::array<State, kOptionCount> m_states;
+    std::array<State, kOptionCount> m_states;
     OptionsObserver* m_observer = nullptr;
 };
 

@@ -15,7 +15,7 @@ void Project::loadTree(const std::string& path) {
     m_modified = false;
 }
 
-void Project::saveSettings(const SettingsStore& store, const std::string& programDir) const {
+void Project::saveSettings(const SettingsStore& store, const std::string& programDir) {
     saveAllSettings(store, m_options, m_rememberedTreeFile, programDir);
 }
 

@@ -41,7 +41,8 @@ public:
 
     // Every option, the remembered tree file and the fragment files in programDir. Loading
     // reloads the remembered tree when "Auto load project" says so.
-    void saveSettings(const SettingsStore& store, const std::string& programDir) const;
+    // Saving settles typed spinner numbers first.
+    void saveSettings(const SettingsStore& store, const std::string& programDir);
     void loadSettings(const SettingsStore& store, const std::string& programDir);
 
     // Default Settings: every option to its default, the tree emptied.

@@ -60,13 +60,15 @@ std::string fragmentPath(const std::string& programDir, Opt id) {
 
 } // namespace
 
-void saveAllSettings(const SettingsStore& store, const GeneratorOptions& options,
+void saveAllSettings(const SettingsStore& store, GeneratorOptions& options,
                      std::string_view rememberedTreeFile, const std::string& programDir) {
     const std::string_view key = kApplicationKey;
     for (Opt id : kSavedBools)
         store.writeBool(key, storedName(id), options.isOn(id));
-    for (Opt id : kSpinners)
+    for (Opt id : kSpinners) {
+        options.settleSpinner(id);
         store.writeInteger(key, storedName(id), options.position(id));
+    }
     for (Opt id : kLists)
         store.writeInteger(key, storedName(id), options.index(id));
     for (Opt id : kSavedStrings)

@@ -16,7 +16,8 @@ inline constexpr std::string_view kRememberedTreeValue = "MRUTreeFile";
 
 // Writes every stored option, then `rememberedTreeFile` as "MRUTreeFile", then the fragment
 // files (programDir ends with a path separator). Stops at the first error, which it throws.
-void saveAllSettings(const SettingsStore& store, const GeneratorOptions& options,
+// Each spinner is settled as its position is read for writing; nothing else changes.
+void saveAllSettings(const SettingsStore& store, GeneratorOptions& options,
                      std::string_view rememberedTreeFile, const std::string& programDir);
 
 // Reads every stored option back in the fixed order, setting each at once (so radio groups,

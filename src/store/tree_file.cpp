@@ -6,6 +6,7 @@
 #include "model/menu_tree.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace tarvinex {
 
@@ -68,7 +69,13 @@ void readTreeText(MenuTree& tree, std::string bytes) {
                     std::string(line.substr(indent)) + "\"";
             return;
         }
-        previous = tree.appendChildSpan(parent, offset, length);
+        try {
+            previous = tree.appendChildSpan(parent, offset, length);
+        } catch (const std::length_error& e) {
+            // More items or a longer item text than a tree holds: only a huge file gets here.
+            error = "Menu tree too large (" + std::string(e.what()) + ")";
+            return;
+        }
         previousLevel = nodeLevel;
     });
     tree.endReset();

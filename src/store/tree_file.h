@@ -14,7 +14,8 @@ std::string treeFileBytes(const MenuTree& tree);
 void writeTreeFile(const MenuTree& tree, const std::string& path);
 
 // Replaces the tree by the file's content. Throws Error "Cannot open file <path>" (the tree is
-// unchanged) or "Invalid level (N) for item "TEXT"" (the nodes of the lines before stay).
+// unchanged), "Invalid level (N) for item "TEXT"" or, for a file beyond what a tree can hold,
+// "Menu tree too large (...)" (in both the nodes of the lines before stay).
 void readTreeFile(MenuTree& tree, const std::string& path);
 // The same from bytes already in memory.
 void readTreeText(MenuTree& tree, std::string bytes);

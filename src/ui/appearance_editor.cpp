@@ -34,6 +34,7 @@ void AppearanceEditor::paintSample(Opt background, Opt font, bool withName) {
     SampleButton* sample = m_page.sampleButton();
     sample->setBackgroundColor(HexToColor(m_options.text(background)));
     sample->setTextColor(HexToColor(m_options.text(font)));
+    m_options.settleSpinner(Opt::FontSizeUpdown);
     sample->setPointSize(m_options.position(Opt::FontSizeUpdown));
     sample->setBold(m_options.isOn(Opt::BoldButton));
     sample->setItalic(m_options.isOn(Opt::ItalicButton));
@@ -73,6 +74,7 @@ void AppearanceEditor::BTNBgNormalClick(QObject* sender) {
 void AppearanceEditor::BTNSelectFontClick() {
     QFont font(windowFont());
     font.setFamilies({toQt(m_options.text(Opt::FontName))});
+    m_options.settleSpinner(Opt::FontSizeUpdown);
     const int size = m_options.position(Opt::FontSizeUpdown);
     if (size > 0)
         font.setPointSize(size);

@@ -43,6 +43,7 @@ void CodeActions::showCode(const GeneratedCode& code) {
 
 void CodeActions::GenerateClick(QObject* sender) {
     const int language = sender == m_page.generate2() ? 2 : 1;
+    repairButtonType(m_project.options());
     showCode(generate(m_project.options(), m_project.tree(), GenerationMode::FullPage, language));
 }
 

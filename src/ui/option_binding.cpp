@@ -182,10 +182,13 @@ void OptionBinding::connectControl(Opt id) {
         break;
     }
     case OptionKind::Spinner:
-        QObject::connect(
-            static_cast<SpinEdit*>(w), &SpinEdit::stepRequested, w, [this, id, guarded](int steps) {
-                guarded([&] { m_options.setPosition(id, m_options.position(id) + steps); });
-            });
+        QObject::connect(static_cast<SpinEdit*>(w), &SpinEdit::stepRequested, w,
+                         [this, id, guarded](int steps) {
+                             guarded([&] {
+                                 m_options.settleSpinner(id);
+                                 m_options.setPosition(id, m_options.position(id) + steps);
+                             });
+                         });
         break;
     }
 }

@@ -268,13 +268,21 @@ TEST(GeneratorTest, OptionalParameterLinesInOrder) {
     EXPECT_EQ(out, expected);
 }
 
-TEST(GeneratorTest, ButtonTypeRepairHappensOnlyForFullPage) {
+TEST(GeneratorTest, ButtonTypeRepairIsAStepOfItsOwn) {
     GeneratorOptions o;
     MenuTree tree;
-    generate(o, tree, GenerationMode::MenuItemsOnly, 1);
-    EXPECT_EQ(o.index(Opt::ButtonType), -1);
-    generate(o, tree, GenerationMode::FullPage, 1);
+    const Lines unrepaired = generate(o, tree, GenerationMode::FullPage, 1).lines();
+    EXPECT_EQ(grep(unrepaired, "buttonType"),
+              (Lines{P + R"(<param name="buttonType" value="0">)"}));
+    EXPECT_EQ(o.index(Opt::ButtonType), -1) << "generation changes no option";
+
+    repairButtonType(o);
     EXPECT_EQ(o.index(Opt::ButtonType), 0);
+    EXPECT_EQ(generate(o, tree, GenerationMode::FullPage, 1).lines(), unrepaired);
+
+    o.setIndex(Opt::ButtonType, 4);
+    repairButtonType(o);
+    EXPECT_EQ(o.index(Opt::ButtonType), 4) << "a chosen entry stays";
 }
 
 TEST(GeneratorTest, FragmentsOnlyWithBasicHtml) {

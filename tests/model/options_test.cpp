@@ -210,8 +210,33 @@ TEST(OptionsTest, SpinnerFollowsValidTypedText) {
     for (const auto& c : cases) {
         o.setText(Opt::WidthEdit, c.typed);
         EXPECT_EQ(o.position(Opt::WidthUpDown), c.position) << c.typed;
+        o.settleSpinner(Opt::WidthUpDown);
+        EXPECT_EQ(o.position(Opt::WidthUpDown), c.position) << c.typed;
         EXPECT_EQ(o.text(Opt::WidthEdit), c.typed) << "typed text is kept as typed";
     }
+}
+
+TEST(OptionsTest, OnlySettlingTakesTheTypedNumberOver) {
+    GeneratorOptions o;
+    Recorder r;
+    o.setObserver(&r);
+    o.setText(Opt::FontSize, "30");
+    EXPECT_EQ(o.position(Opt::FontSizeUpdown), 30);
+    o.setText(Opt::FontSize, "big");
+    EXPECT_EQ(o.position(Opt::FontSizeUpdown), 12) << "reading alone kept nothing";
+
+    o.setText(Opt::FontSize, "30");
+    o.settleSpinner(Opt::FontSizeUpdown);
+    o.setText(Opt::FontSize, "big");
+    EXPECT_EQ(o.position(Opt::FontSizeUpdown), 30);
+    EXPECT_EQ(r.events, (std::vector<std::string>(4, "FontSize"))) << "settling is silent";
+
+    // Setting a position settles first: the typed number counts as the old position.
+    o.setText(Opt::FontSize, "40");
+    o.setPosition(Opt::FontSizeUpdown, 40);
+    EXPECT_EQ(r.events.size(), 5u) << "no change to report";
+    o.setText(Opt::FontSize, "big");
+    EXPECT_EQ(o.position(Opt::FontSizeUpdown), 40);
 }
 
 TEST(OptionsTest, SpinnerPositionSetByCode) {
@@ -225,6 +250,15 @@ TEST(OptionsTest, SpinnerPositionSetByCode) {
               (std::vector<std::string>{"changing FontSizeUpdown", "FontSizeUpdown", "FontSize"}));
     o.setPosition(Opt::WidthUpDown, 1000);
     EXPECT_EQ(o.text(Opt::WidthEdit), "1000");
+}
+
+TEST(OptionsDeathTest, MisuseIsAProgrammingError) {
+    GeneratorOptions o;
+    EXPECT_DEATH(o.isOn(Opt::BgColor), "option BgColor has no value of that kind");
+    EXPECT_DEATH(o.setText(Opt::WidthUpDown, "1"), "option WidthUpDown has no value of that kind");
+    EXPECT_DEATH(o.setIndex(Opt::FontName, 0), "option FontName has no value of that kind");
+    EXPECT_DEATH(GeneratorOptions::linkedText(Opt::WidthEdit), "WidthEdit is not a spinner");
+    EXPECT_DEATH(GeneratorOptions::spinnerOf(Opt::BgColor), "BgColor is not a spinner text");
 }
 
 TEST(OptionsTest, EditableListIndexAndText) {

@@ -124,6 +124,16 @@ TEST_F(SavedSettingsTest, TheThreeExceptions) {
     EXPECT_EQ(tree.text(tree.firstTopLevel()), "From[File]");
 }
 
+TEST_F(SavedSettingsTest, SavingReadsTypedSpinnerTexts) {
+    GeneratorOptions saved;
+    saved.setText(Opt::WidthEdit, "640");
+    saveAllSettings(store, saved, "", programDir);
+    EXPECT_EQ(store.readInteger(K, "WidthUpDown"), 640);
+    saved.setText(Opt::WidthEdit, "wide");
+    saveAllSettings(store, saved, "", programDir);
+    EXPECT_EQ(store.readInteger(K, "WidthUpDown"), 640) << "the first save took 640 over";
+}
+
 TEST_F(SavedSettingsTest, StoreWithOnlySessionFlags) {
     for (const char* flag : {"RunBefore", "AutoLoadSettings", "AutoLoadProject", "AutoSaveSettings",
                              "AutoSaveProject"})

@@ -4,6 +4,7 @@
 #include "test_support.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -83,6 +84,8 @@ private Q_SLOTS:
 
         QCOMPARE(readAll(path), bytes);
         QCOMPARE(sourceText()->toPlainText().toUtf8() + "\r\n", bytes);
+        // Menu items only: the button type stays without an entry.
+        QCOMPARE(f->find<QComboBox>("ButtonType")->currentIndex(), -1);
         const tarvinex::ui::FileDialogState& shown = f->dialogs.fileDialogs.at(0);
         QCOMPARE(shown.title, QStringLiteral("Save generated HTML code"));
         QVERIFY(shown.filter.isEmpty());

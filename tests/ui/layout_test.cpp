@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QToolButton>
 
 using tarvinex::GeneratorOptions;
@@ -191,7 +192,16 @@ private Q_SLOTS:
         auto* button = f->find<QAbstractButton>(qPrintable(name));
         QVERIFY(button);
         QCOMPARE(button->text(), caption);
-        QCOMPARE(button->toolTip(), hint);
+        // The tooltip reads as the hint's plain text, "<HTML>" included.
+        const QString tip = button->toolTip();
+        QString shown = tip;
+        if (Qt::mightBeRichText(tip)) {
+            QTextDocument document;
+            document.setHtml(tip);
+            shown = document.toPlainText();
+        }
+        QCOMPARE(shown, hint);
+        QCOMPARE(button->accessibleDescription(), hint);
     }
 
     void controlsShowTheCreationValues() {

@@ -6,8 +6,10 @@
 #include "ui/controls/sample_button.h"
 #include "ui/controls/spin_edit.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -442,6 +444,64 @@ private Q_SLOTS:
         for (int page : {0, 1, 2, 3, 4, 6})
             f->form->pageControl()->setCurrentIndex(page);
         QVERIFY(!f->form->hasPreviewBrowser());
+    }
+
+    void radioButtonsAreRadioButtons() {
+        // Announced as radio buttons, moved between with the arrow keys, and still a group that
+        // code may leave with no member on.
+        f->form->show();
+        QVERIFY(QTest::qWaitForWindowActive(f->form));
+        f->form->pageControl()->setCurrentIndex(0);
+        auto* horizontal = f->find<QRadioButton>("isHorizontal");
+        auto* vertical = f->find<QRadioButton>("isVertical");
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(horizontal);
+        QVERIFY(face);
+        QCOMPARE(face->role(), QAccessible::RadioButton);
+        horizontal->setFocus();
+        QTest::keyClick(horizontal, Qt::Key_Right); // the two stand side by side
+        QVERIFY(vertical->isChecked());
+        QVERIFY(f->form->options().isOn(Opt::isVertical));
+        QVERIFY(!f->form->options().isOn(Opt::isHorizontal));
+        // Another group on the same page is not touched by this one.
+        QVERIFY(f->find<QRadioButton>("AlignLeft")->isChecked());
+        // Each group's buttons share a parent that no other group's buttons use, since exclusive
+        // buttons exclude the others of their parent.
+        QHash<QObject*, int> groupOf;
+        for (const tarvinex::OptionInfo& o : tarvinex::GeneratorOptions::all()) {
+            if (o.kind != tarvinex::OptionKind::RadioButton)
+                continue;
+            QObject* parent = f->find(std::string(o.name).c_str())->parent();
+            const int group = int(o.group);
+            QCOMPARE(groupOf.value(parent, group), group);
+            groupOf[parent] = group;
+        }
+        f->form->options().setOn(Opt::isVertical, false);
+        QVERIFY(!vertical->isChecked());
+        QVERIFY(!horizontal->isChecked());
+    }
+
+    void typedListTextsStayAsTyped() {
+        auto* list = f->find<QComboBox>("DefaultTarget");
+        for (const QString& typed : {QStringLiteral("_p"), QStringLiteral("_TOP")}) {
+            list->lineEdit()->clear();
+            QTest::keyClicks(list->lineEdit(), typed);
+            QCOMPARE(list->currentText(), typed);
+            QCOMPARE(qs(f->form->options().text(Opt::DefaultTarget)), typed);
+            QCOMPARE(f->form->options().index(Opt::DefaultTarget), -1);
+        }
+    }
+
+    void fontSizeStepsPastABadColour() {
+        typeInto(f->find<QLineEdit>("BgColor"), QStringLiteral("GG0000"));
+        f->dialogs.messages.clear();
+        const int before = f->form->options().position(Opt::FontSizeUpdown);
+        auto* spin = f->find<tarvinex::ui::SpinEdit>("FontSizeUpdown");
+        QVERIFY(spin);
+        Q_EMIT spin->stepRequested(1);
+        QCOMPARE(f->form->options().position(Opt::FontSizeUpdown), before + 1);
+        QVERIFY(!f->dialogs.messages.empty());
+        QCOMPARE(f->dialogs.messages.front().text,
+                 QStringLiteral("'$GG' is not a valid integer value."));
     }
 };
 
