@@ -9,9 +9,9 @@
 #include "model/options.h"
 #include "store/code_files.h"
 #include "store/option_text.h"
+#include "store/project.h"
 #include "store/saved_settings.h"
 #include "store/settings_store.h"
-#include "store/tree_file.h"
 
 #include <optional>
 #include <ostream>
@@ -96,13 +96,6 @@ struct OptionsRecipe {
     bool remembersTreeFile = false; // --set MRUTreeFile=F is allowed
 };
 
-// What the commands work on: the options, the tree and the remembered tree file name.
-struct Project {
-    GeneratorOptions options;
-    MenuTree tree;
-    std::string rememberedTreeFile;
-};
-
 // Takes the option-building arguments shared by the commands; false when `arg` is not one.
 bool takeOptionArgument(const std::string& arg, Args& args, OptionsRecipe& recipe) {
     if (arg == "--defaults" || arg == "--stored") {
@@ -150,21 +143,20 @@ void buildProject(const OptionsRecipe& recipe, Project& p) {
     case Start::Creation:
         break;
     case Start::Defaults:
-        applyDefaults(p.options, p.tree);
+        p.applyDefaults();
         break;
     case Start::Stored:
-        loadAllSettings(SettingsStore(SettingsStore::defaultFilePath()), p.options, p.tree,
-                        p.rememberedTreeFile, programDirectory());
+        p.loadSettings(SettingsStore(SettingsStore::defaultFilePath()), programDirectory());
         break;
     }
     for (const Step& step : recipe.steps) {
         if (const auto* set = std::get_if<SetStep>(&step)) {
             if (set->id)
-                setOptionFromText(p.options, *set->id, set->value);
+                setOptionFromText(p.options(), *set->id, set->value);
             else
-                p.rememberedTreeFile = set->value;
+                p.setRememberedTreeFile(set->value);
         } else if (const auto* fragment = std::get_if<FragmentStep>(&step)) {
-            p.options.setText(fragment->id, readFragmentFile(fragment->path));
+            p.options().setText(fragment->id, readFragmentFile(fragment->path));
         }
     }
 }
@@ -211,10 +203,10 @@ int generateCommand(const std::vector<std::string>& argv, std::ostream& out) {
 
     Project p;
     buildProject(recipe, p);
-    GeneratorOptions& options = p.options;
-    MenuTree& tree = p.tree;
+    GeneratorOptions& options = p.options();
+    const MenuTree& tree = p.tree();
     if (treePath)
-        readTreeFile(tree, *treePath);
+        p.loadTree(*treePath);
 
     switch (output) {
     case Output::MenuFile:
@@ -244,8 +236,7 @@ int saveSettingsCommand(const std::vector<std::string>& argv) {
     }
     Project p;
     buildProject(recipe, p);
-    saveAllSettings(SettingsStore(SettingsStore::defaultFilePath()), p.options,
-                    p.rememberedTreeFile, programDirectory());
+    p.saveSettings(SettingsStore(SettingsStore::defaultFilePath()), programDirectory());
     return 0;
 }
 
