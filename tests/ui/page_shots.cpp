@@ -2,7 +2,9 @@
 //   xvfb-run -s "-screen 0 1024x768x24" tarvinex_page_shots [folder]   (default
 //   /tmp/tarvinex-shots)
 #include "fake_dialog_service.h"
+#include "store/tree_file.h"
 #include "ui/program.h"
+#include "ui/tree_editor.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,9 +24,19 @@ int main(int argc, char* argv[]) {
     tarvinex::ui::TForm1& form = program.form();
     form.options().setOn(tarvinex::Opt::EnableHints, false);
     form.options().setOn(tarvinex::Opt::EnableHints, true);
+    // A small menu on page 3, its second submenu item selected.
+    tarvinex::readTreeText(form.tree(), "Home[Start],index.htm,_top,home.gif\r\n"
+                                        "Products[Produkte],products.htm\r\n"
+                                        "\tTools[Werkzeuge],tools.htm,_self\r\n"
+                                        "\t-[-]\r\n"
+                                        "\tParts[Teile],parts.htm\r\n"
+                                        "Contact[Kontakt],contact.htm\r\n");
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
         return 1;
+    form.pageControl()->setCurrentIndex(2);
+    form.treeEditor().UnfoldButtonClick();
+    form.treeEditor().selectNode(form.tree().childAt(form.tree().childAt(tarvinex::kNoNode, 1), 0));
     for (int page = 0; page < form.pageControl()->count(); ++page) {
         if (page == 5)
             continue; // the browser page is shot last, it starts a browser process
