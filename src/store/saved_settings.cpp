@@ -62,35 +62,42 @@ std::string fragmentPath(const std::string& programDir, Opt id) {
 
 void saveAllSettings(const SettingsStore& store, GeneratorOptions& options,
                      std::string_view rememberedTreeFile, const std::string& programDir) {
-    const std::string_view key = kApplicationKey;
-    for (Opt id : kSavedBools)
-        store.writeBool(key, storedName(id), options.isOn(id));
-    for (Opt id : kSpinners) {
-        options.settleSpinner(id);
-        store.writeInteger(key, storedName(id), options.position(id));
+    {
+        // One transaction: one lock, one read, one rewrite of the store.
+        SettingsKey key(store, kApplicationKey);
+        key.beginBatch();
+        for (Opt id : kSavedBools)
+            key.writeBool(storedName(id), options.isOn(id));
+        for (Opt id : kSpinners) {
+            options.settleSpinner(id);
+            key.writeInteger(storedName(id), options.position(id));
+        }
+        for (Opt id : kLists)
+            key.writeInteger(storedName(id), options.index(id));
+        for (Opt id : kSavedStrings)
+            key.writeString(storedName(id), options.text(id));
+        key.writeString(kRememberedTreeValue, rememberedTreeFile);
+        key.commitBatch();
     }
-    for (Opt id : kLists)
-        store.writeInteger(key, storedName(id), options.index(id));
-    for (Opt id : kSavedStrings)
-        store.writeString(key, storedName(id), options.text(id));
-    store.writeString(key, kRememberedTreeValue, rememberedTreeFile);
     for (Opt id : kFragments)
         writeFragmentFile(options.text(id), fragmentPath(programDir, id));
 }
 
 void loadAllSettings(const SettingsStore& store, GeneratorOptions& options, MenuTree& tree,
                      std::string& rememberedTreeFile, const std::string& programDir) {
-    const std::string_view key = kApplicationKey;
-    for (Opt id : kLoadedBools)
-        options.setOn(id, store.readBool(key, storedName(id)));
-    for (Opt id : kSpinners)
-        options.setPosition(id, store.readInteger(key, storedName(id)));
-    for (Opt id : kLists)
-        options.setIndex(id, store.readInteger(key, storedName(id)));
-    for (Opt id : kLoadedStrings)
-        options.setText(id, store.readString(key, storedName(id)));
-
-    rememberedTreeFile = store.readString(key, kRememberedTreeValue);
+    {
+        // The store is read once; each value is set before the next is read.
+        const SettingsKey key(store, kApplicationKey);
+        for (Opt id : kLoadedBools)
+            options.setOn(id, key.readBool(storedName(id)));
+        for (Opt id : kSpinners)
+            options.setPosition(id, key.readInteger(storedName(id)));
+        for (Opt id : kLists)
+            options.setIndex(id, key.readInteger(storedName(id)));
+        for (Opt id : kLoadedStrings)
+            options.setText(id, key.readString(storedName(id)));
+        rememberedTreeFile = key.readString(kRememberedTreeValue);
+    }
     if (options.isOn(Opt::AutoLoadProject) && !rememberedTreeFile.empty() &&
         regularFileExists(rememberedTreeFile))
         readTreeFile(tree, rememberedTreeFile);

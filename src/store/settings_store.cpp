@@ -280,7 +280,8 @@ std::string SettingsKey::readString(std::string_view name) const {
 }
 
 void SettingsKey::writeText(std::string_view name, std::string_view text) {
-    std::vector<Entry> entries = m_entries;
+    std::vector<Entry>& entries = m_entries;
+    const std::vector<Entry> before = m_batch ? std::vector<Entry>() : m_entries;
     const std::string line = quote(name) + "=" + quote(text);
 
     Entry* target = nullptr;
@@ -321,12 +322,28 @@ void SettingsKey::writeText(std::string_view name, std::string_view text) {
         entries.push_back(std::move(written));
     }
 
+    if (m_batch) {
+        if (!m_batchFirst)
+            m_batchFirst = std::string(name);
+        return;
+    }
+    try {
+        writeFile(name);
+    } catch (...) {
+        m_entries = before; // the key stays as the file is
+        throw;
+    }
+}
+
+void SettingsKey::writeFile(std::string_view failedName) {
     std::string bytes;
-    for (const Entry& e : entries) {
+    for (const Entry& e : m_entries) {
         bytes += e.raw;
         bytes += '\n';
     }
-    const auto fail = [&]() { return Error("Failed to set data for '" + std::string(name) + "'"); };
+    const auto fail = [&]() {
+        return Error("Failed to set data for '" + std::string(failedName) + "'");
+    };
     if (!makeFolder(folderOf(m_path)))
         throw fail();
     try {
@@ -334,7 +351,20 @@ void SettingsKey::writeText(std::string_view name, std::string_view text) {
     } catch (const Error&) {
         throw fail();
     }
-    m_entries = std::move(entries);
+}
+
+void SettingsKey::beginBatch() {
+    m_batch = true;
+    m_batchFirst.reset();
+}
+
+void SettingsKey::commitBatch() {
+    m_batch = false;
+    if (!m_batchFirst)
+        return; // nothing was written
+    const std::string first = *m_batchFirst;
+    m_batchFirst.reset();
+    writeFile(first);
 }
 
 void SettingsKey::writeBool(std::string_view name, bool value) {

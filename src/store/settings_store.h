@@ -67,11 +67,18 @@ public:
     std::int32_t readInteger(std::string_view name) const;
     std::string readString(std::string_view name) const;
 
-    // Each write replaces the file at once.
+    // Each write replaces the file at once, unless a batch is open.
     void writeText(std::string_view name, std::string_view text);
     void writeBool(std::string_view name, bool value);
     void writeInteger(std::string_view name, std::int32_t value);
     void writeString(std::string_view name, std::string_view value);
+
+    // A batch of writes: they change the key in memory, and commitBatch() replaces the file once
+    // with all of them. When that fails the file keeps every previous value and the error names
+    // the batch's first value, the one a write-at-once would have failed on. A batch never
+    // committed writes nothing.
+    void beginBatch();
+    void commitBatch();
 
 private:
     struct Entry;
@@ -79,8 +86,11 @@ private:
     std::string m_section;
     int m_lockFd = -1;
     std::vector<Entry> m_entries;
+    bool m_batch = false;
+    std::optional<std::string> m_batchFirst; // the first value written in the open batch
 
     const Entry* find(std::string_view name) const;
+    void writeFile(std::string_view failedName);
 };
 
 } // namespace tarvinex

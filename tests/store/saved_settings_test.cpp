@@ -4,6 +4,7 @@
 #include "store/saved_settings.h"
 #include "store/settings_store.h"
 #include "store/tree_file.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 #include <cstdio>
@@ -233,6 +234,32 @@ TEST_F(SavedSettingsTest, RememberedTreeFileRules) {
     saveAllSettings(store, saved, dir.path(), programDir);
     load();
     EXPECT_EQ(tree.text(tree.firstTopLevel()), "Current") << "a folder is not a tree file";
+}
+
+// A full save is one rewrite of the store: when it cannot be written, the previous store stays
+// whole (no mix of old and new values), and the error names the first value of the save.
+TEST_F(SavedSettingsTest, SaveIsOneTransaction) {
+    GeneratorOptions old;
+    saveAllSettings(store, old, "/old/menu.txt", programDir);
+    const std::string before = readBytes(store.filePath());
+    GeneratorOptions changed;
+    setEverything(changed);
+    changed.setText(Opt::StatusString, std::string(4000, 's')); // the new store is larger
+    const int status = test::runWithFileSizeLimit(before.size() + 100, [&] {
+        try {
+            saveAllSettings(store, changed, "/new/menu.txt", programDir);
+        } catch (const Error& e) {
+            return std::string(e.what()) == "Failed to set data for 'isHorizontal'" ? 0 : 2;
+        }
+        return 1;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(readBytes(store.filePath()), before);
+    // The whole save lands when it can.
+    saveAllSettings(store, changed, "/new/menu.txt", programDir);
+    load();
+    EXPECT_EQ(options.text(Opt::StatusString), changed.text(Opt::StatusString));
+    EXPECT_EQ(remembered, "/new/menu.txt");
 }
 
 TEST_F(SavedSettingsTest, ErrorsStopWhereTheyOccur) {
