@@ -3,6 +3,7 @@
 #include "codegen/generator.h"
 #include "io/text_file.h"
 #include "model/lines.h"
+#include "model/text_encoding.h"
 
 namespace tarvinex {
 
@@ -15,7 +16,9 @@ void writeGeneratedCode(const GeneratedCode& code, const std::string& path) {
 }
 
 std::string readFragmentFile(const std::string& path) {
-    return normalizeLineBreaks(readWholeFile(path));
+    // A file written on Windows in its single-byte code page reads as Windows-1252, so that no
+    // character is lost on the next save (which writes UTF-8).
+    return normalizeLineBreaks(utf8FromFileText(readWholeFile(path)));
 }
 
 void writeFragmentFile(std::string_view text, const std::string& path) {

@@ -63,7 +63,13 @@ INSTANTIATE_TEST_SUITE_P(LineEnds, FragmentReadTest,
                                          FragmentCase{"CrOnly", "a\rb", "a\r\nb"},
                                          FragmentCase{"LfCr", "a\n\rb", "a\r\n\r\nb"},
                                          FragmentCase{"NoFinalBreak", "<p>\nlast", "<p>\r\nlast"},
-                                         FragmentCase{"Empty", "", ""}),
+                                         FragmentCase{"Empty", "", ""},
+                                         // Written on Windows in its single-byte code page.
+                                         FragmentCase{"Windows1252", "caf\xe9 \x80 \x93x\x94\n",
+                                                      "caf\xc3\xa9 \xe2\x82\xac "
+                                                      "\xe2\x80\x9cx\xe2\x80\x9d\r\n"},
+                                         FragmentCase{"Utf8StaysAsItIs", "caf\xc3\xa9",
+                                                      "caf\xc3\xa9"}),
                          [](const testing::TestParamInfo<FragmentCase>& info) {
                              return std::string(info.param.name);
                          });
