@@ -9,4 +9,9 @@ inline QString applicationTitle() {
     return QStringLiteral("Tarvinex v1.0");
 }
 
+// The author's notice at the end of the window's caption.
+inline QString authorNotice() {
+    return QStringLiteral("made by Kelvaro");
+}
+
 } // namespace tarvinex::ui

@@ -30,8 +30,10 @@ public:
     void LoadParamsClick();
     void LoadPostAppletClick();
 
-private:
+    // The code's lines into SourceText.
     void showCode(const GeneratedCode& code);
+
+private:
     void loadFragment(Opt memo);
 
     Project& m_project;

@@ -1,7 +1,10 @@
 #include "ui/main_window.h"
 
+#include "io/text_file.h"
 #include "store/project.h"
+#include "store/saved_settings.h"
 #include "store/window_placement.h"
+#include "ui/app_title.h"
 #include "ui/appearance_editor.h"
 #include "ui/code_actions.h"
 #include "ui/controls/sample_button.h"
@@ -17,11 +20,14 @@
 #include "ui/page_presettings.h"
 #include "ui/page_preview.h"
 #include "ui/page_structure.h"
+#include "ui/preview_actions.h"
 #include "ui/session.h"
 #include "ui/tree_editor.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProxyStyle>
 #include <QPushButton>
@@ -29,6 +35,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QUndoStack>
+#include <unistd.h>
 
 namespace tarvinex::ui {
 
@@ -49,12 +57,13 @@ public:
 } // namespace
 
 TForm1::TForm1(DialogService& dialogs, Session& session, SettingsStore store,
-               std::string programDir, QWidget* parent)
+               std::string programDir, std::string helpDir, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
       m_dialogs(dialogs), m_session(session), m_store(std::move(store)),
-      m_programDir(std::move(programDir)) {
+      m_programDir(std::move(programDir)),
+      m_helpDir(helpDir.empty() ? m_programDir + "helpfiles/" : std::move(helpDir)) {
     setObjectName(QStringLiteral("Form1"));
     setFixedSize(714, 509);
     setFont(windowFont());
@@ -101,6 +110,8 @@ TForm1::TForm1(DialogService& dialogs, Session& session, SettingsStore store,
     };
     reactions.centreWindow = [this] { centreWindow(); };
     m_binding = std::make_unique<OptionBinding>(p.options(), m_controls, std::move(reactions));
+    m_previewActions = std::make_unique<PreviewActions>(p, *m_codeActions, *m_preview, m_pages,
+                                                        m_programDir, m_helpDir);
 
     connectHandlers();
     UseCodebaseClick();
@@ -111,7 +122,7 @@ TForm1::TForm1(DialogService& dialogs, Session& session, SettingsStore store,
         if (index == 1)
             handle([this] { Sheet2Show(); });
         else if (index == 5)
-            handle([this] { previewBrowser(); });
+            handle([this] { PreviewTabSheetShow(); });
     });
 }
 
@@ -260,6 +271,12 @@ void TForm1::connectHandlers() {
             [this] { handle([this] { PreviewButtonMouseUp(); }); });
 
     onClick(m_prefs->defaultButton(), [this](QObject*) { DefaultButtonClick(); });
+    onClick(findChild<QPushButton*>(QStringLiteral("NewProjectButton")),
+            [this](QObject*) { NewProjectButtonClick(); });
+    for (QToolButton* help : {m_generic->helpButton(), m_additional->helpButton(),
+                              m_structure->helpButton(), m_presettings->helpButton(),
+                              m_code->helpButton(), m_preview->helpButton(), m_prefs->helpButton()})
+        onClick(help, [this](QObject* s) { HelpButton6Click(s); });
     onClick(m_prefs->saveSettingsButton(), [this](QObject*) { SaveSettingsButtonClick(); });
     onClick(m_prefs->loadSettingsButton(), [this](QObject*) { LoadSettingsButtonClick(); });
     // The project buttons of the preferences page are twins of page 3's tree buttons.
@@ -384,6 +401,131 @@ void TForm1::LoadSettingsButtonClick() {
 
 void TForm1::DefaultButtonClick() {
     m_session.changeWholeTree(tr("Default Settings"), [this] { project().applyDefaults(); });
+}
+
+// ---- Preview, help, new project ----------------------------------------------------------
+
+void TForm1::PreviewTabSheetShow() {
+    m_previewActions->PreviewTabSheetShow();
+}
+
+void TForm1::HelpButton6Click(QObject* sender) {
+    m_previewActions->HelpButton6Click(sender);
+}
+
+void TForm1::NewProjectButtonClick() {
+    if (!options().isOn(Opt::NoNag) &&
+        m_dialogs.ask(this, DialogService::Icon::Warning, tr("Warning"),
+                      tr("This will clear all data, also the data you did not save yet.") +
+                          QLatin1Char('\r') + tr("Start a new project now?"),
+                      QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    // The tree's part of a new project is one undoable step.
+    m_session.changeWholeTree(tr("New Project"), [this] {
+        tree().clear();
+        const QMessageBox::StandardButton source = m_dialogs.ask(
+            this, DialogService::Icon::Warning, tr("Warning"),
+            tr("Select \"Yes\" to go to the default menu settings,") + QLatin1Char('\r') +
+                tr("or select \"No\" to use the previously saved menu settings,") +
+                QLatin1Char('\r') + tr("or \"Cancel\" to continue using current values."),
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (source == QMessageBox::Yes)
+            project().applyDefaults();
+        else if (source == QMessageBox::No)
+            project().loadSettings(m_store, m_programDir);
+        // A reloaded remembered tree goes too: the new project starts empty.
+        tree().clear();
+    });
+}
+
+// ---- Start-up and shutdown ----------------------------------------------------------------
+
+namespace {
+
+constexpr std::string_view K = kApplicationKey;
+constexpr std::string_view kWindowName = "Form1";
+constexpr Opt kSessionFlags[] = {Opt::AutoLoadSettings, Opt::AutoLoadProject, Opt::AutoSaveSettings,
+                                 Opt::AutoSaveProject};
+
+std::string_view flagName(Opt id) {
+    return GeneratorOptions::info(id).storedName;
+}
+
+} // namespace
+
+QString TForm1::caption() const {
+    const auto* version = findChild<QLabel*>(QStringLiteral("VersionLabel1"));
+    return QStringLiteral("Tarvinex - apPopupMenu JAVA applet, HTML tag generator v1.0 (") +
+           (version ? version->text() : QString()) + QStringLiteral(") - ") + authorNotice();
+}
+
+void TForm1::FormCreate() {
+    setWindowTitle(caption());
+    if (m_store.readBool(K, "RunBefore")) {
+        for (Opt flag : kSessionFlags)
+            options().setOn(flag, m_store.readBool(K, flagName(flag)));
+        const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+        const QRect frame = frameGeometry();
+        const QSize screenSize = s ? s->size() : QSize();
+        const WindowRect placed = loadWindowPlacement(
+            m_store, K, kWindowName, {frame.left(), frame.top(), frame.width(), frame.height()},
+            {screenSize.width(), screenSize.height()});
+        move(placed.left, placed.top); // the window's size is fixed
+        m_pages->setCurrentIndex(0);
+        if (options().isOn(Opt::AutoLoadSettings)) {
+            project().loadSettings(m_store, m_programDir);
+            m_session.markSaved();
+        }
+    } else {
+        DefaultButtonClick();
+        m_session.undoStack()->clear();
+    }
+    EnableHintsClick();
+    // The file dialogs start in the remembered tree file's folder while that file exists.
+    const std::string remembered = m_store.readString(K, kRememberedTreeValue);
+    QString start = QFile::decodeName(QByteArray::fromStdString(m_programDir));
+    if (regularFileExists(remembered))
+        start = QFile::decodeName(
+            QByteArray::fromStdString(remembered.substr(0, remembered.find_last_of('/') + 1)));
+    for (FileDialogState* dialog :
+         {&m_openDialog, &m_loadTreeDialog, &m_saveCodeDialog, &m_saveTreeDialog})
+        dialog->initialDir = start;
+    UpdatePreview();
+    MenuTreeClick();
+}
+
+bool TForm1::FormClose() {
+    if (options().isOn(Opt::AutoSaveSettings)) {
+        project().saveSettings(m_store, m_programDir);
+        const bool save = options().isOn(Opt::NoNag) ||
+                          m_dialogs.ask(this, DialogService::Icon::Question, tr("Confirm"),
+                                        tr("Save project file before exit ?"),
+                                        QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+        if (save && m_treeEditor->saveTreeThroughDialog())
+            m_store.writeString(K, kRememberedTreeValue, project().rememberedTreeFile());
+    } else {
+        m_store.writeBool(K, "RunBefore", true);
+        for (Opt flag : kSessionFlags)
+            m_store.writeBool(K, flagName(flag), options().isOn(flag));
+    }
+    m_store.writeBool(K, "RunBefore", true);
+    const QRect frame = frameGeometry();
+    saveWindowPlacement(m_store, K, kWindowName,
+                        {frame.left(), frame.top(), frame.width(), frame.height()});
+    m_store.writeInteger(K, "CurrentTabsheet", m_pages->currentIndex());
+    // A missing preview page is no error.
+    ::unlink(m_previewActions->previewPath().c_str());
+    return true;
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    bool done = false;
+    handle([&] { done = FormClose(); });
+    // After an error the window stays open; the next close starts again from the beginning.
+    if (done)
+        event->accept();
+    else
+        event->ignore();
 }
 
 } // namespace tarvinex::ui

@@ -30,6 +30,7 @@ class MenuTreeModel;
 class OptionBinding;
 class PrefsPage;
 class PresettingsPage;
+class PreviewActions;
 class PreviewPage;
 class Session;
 class StructurePage;
@@ -50,9 +51,10 @@ class TForm1 : public QWidget {
     Q_OBJECT
 
 public:
-    // programDir: the folder of the HTML fragment files, ending in "/".
+    // programDir: the folder of the HTML fragment files and the preview page; helpDir: the
+    // folder of the help pages (empty: "helpfiles/" in programDir). Both end in "/".
     TForm1(DialogService& dialogs, Session& session, SettingsStore store, std::string programDir,
-           QWidget* parent = nullptr);
+           std::string helpDir = {}, QWidget* parent = nullptr);
     ~TForm1() override;
 
     Session& session() { return m_session; }
@@ -104,6 +106,20 @@ public:
     void DeleteAllItemsClick();
     void SaveItemsClick();
     void LoadItemsClick();
+    void PreviewTabSheetShow();
+    void HelpButton6Click(QObject* sender);
+    void NewProjectButtonClick();
+
+    // Start-up and shutdown. FormClose returns false when the window must stay open.
+    void FormCreate();
+    bool FormClose();
+    // "Tarvinex - apPopupMenu JAVA applet, HTML tag generator v1.0 (<version label>) - ...".
+    QString caption() const;
+    const std::string& programDir() const { return m_programDir; }
+    PreviewActions& previewActions() { return *m_previewActions; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     template <class F>
@@ -118,6 +134,7 @@ private:
     Session& m_session;
     SettingsStore m_store;
     std::string m_programDir;
+    std::string m_helpDir;
     HintSwitch m_hints;
     OptionControls m_controls{};
 
@@ -140,6 +157,7 @@ private:
     std::unique_ptr<CodeActions> m_codeActions;
     std::unique_ptr<TreeEditor> m_treeEditor;
     std::unique_ptr<MediaPicker> m_media;
+    std::unique_ptr<PreviewActions> m_previewActions;
 };
 
 } // namespace tarvinex::ui

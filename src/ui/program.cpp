@@ -1,16 +1,17 @@
 #include "ui/program.h"
 
-#include "ui/app_title.h"
+#include "ui/guarded.h"
 
 namespace tarvinex::ui {
 
-Program::Program(DialogService& dialogs, SettingsStore store, std::string programDir)
-    : m_session(m_project), m_form(dialogs, m_session, std::move(store), std::move(programDir)) {}
+Program::Program(DialogService& dialogs, SettingsStore store, std::string programDir,
+                 std::string helpDir)
+    : m_dialogs(dialogs), m_session(m_project),
+      m_form(dialogs, m_session, std::move(store), std::move(programDir), std::move(helpDir)) {}
 
 void Program::start() {
-    m_form.setWindowTitle(applicationTitle());
-    // Hints follow "Enable hints" from the start.
-    m_form.EnableHintsClick();
+    // Start-up: an error ends it where it occurs, and the window shows all the same.
+    guarded(m_dialogs, &m_form, [this] { m_form.FormCreate(); });
     m_form.show();
 }
 

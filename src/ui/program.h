@@ -16,17 +16,20 @@ class DialogService;
 // through this, so none of them copies its start-up.
 class Program {
 public:
-    // programDir: the folder of the HTML fragment files, ending in "/".
-    Program(DialogService& dialogs, SettingsStore store, std::string programDir);
+    // programDir: the folder of the HTML fragment files and the preview page; helpDir: the help
+    // pages (empty: "helpfiles/" in programDir). Both end in "/".
+    Program(DialogService& dialogs, SettingsStore store, std::string programDir,
+            std::string helpDir = {});
 
     Project& project() { return m_project; }
     Session& session() { return m_session; }
     TForm1& form() { return m_form; }
 
-    // Caption and hints, then the window shows.
+    // Start-up (the window's FormCreate), then the window shows.
     void start();
 
 private:
+    DialogService& m_dialogs;
     Project m_project;
     Session m_session;
     TForm1 m_form;

@@ -420,15 +420,20 @@ void TreeEditor::RedoClick() {
 // ---- The tree file ------------------------------------------------------------------------
 
 void TreeEditor::SaveItemsClick() {
+    saveTreeThroughDialog();
+}
+
+bool TreeEditor::saveTreeThroughDialog() {
     Project& project = m_session.project();
     m_saveTreeDialog.fileName =
         QFile::decodeName(QByteArray::fromStdString(project.rememberedTreeFile()));
     if (!m_dialogs.runFileDialog(m_window, m_saveTreeDialog))
-        return;
+        return false;
     // The save dialog keeps its choice: the remembered tree file.
     project.setRememberedTreeFile(localPath(m_saveTreeDialog.fileName));
     project.saveTree(project.rememberedTreeFile());
     m_session.markSaved();
+    return true;
 }
 
 void TreeEditor::LoadItemsClick() {

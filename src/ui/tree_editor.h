@@ -51,6 +51,9 @@ public:
     void ItemLinkExit();
     void SaveItemsClick();
     void LoadItemsClick();
+    // Shows the save-tree dialog and saves the tree to the chosen file, which becomes the
+    // remembered tree file. False when the dialog was cancelled.
+    bool saveTreeThroughDialog();
 
     // Keyboard moves of the selected node: swap with the previous or next sibling, become the
     // last child of the previous sibling, become the next sibling of the parent.

@@ -1,0 +1,346 @@
+// Start-up and shutdown, New Project, the preview and the help buttons, with a settings store
+// and a program folder of their own.
+#include "io/text_file.h"
+#include "store/tree_file.h"
+#include "test_support.h"
+#include "ui/preview_actions.h"
+#include "ui/tree_editor.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QWebEngineView>
+#include <sys/stat.h>
+
+using tarvinex::Opt;
+using tarvinex::ui::Program;
+
+namespace {
+
+constexpr std::string_view K = tarvinex::kApplicationKey;
+
+QStringList L(std::initializer_list<const char*> texts) {
+    QStringList out;
+    for (const char* t : texts)
+        out << QString::fromUtf8(t);
+    return out;
+}
+
+} // namespace
+
+class LifecycleTest : public QObject {
+    Q_OBJECT
+
+private:
+    FakeDialogService dialogs;
+    std::unique_ptr<QTemporaryDir> home;
+    std::string programDir;
+    std::unique_ptr<tarvinex::SettingsStore> store;
+    std::unique_ptr<Program> program;
+
+    tarvinex::ui::TForm1& form() { return program->form(); }
+    // One run of the program: created and started like main() does.
+    void start() {
+        program = std::make_unique<Program>(dialogs, *store, programDir);
+        program->start();
+        QVERIFY(QTest::qWaitForWindowExposed(&form()));
+    }
+    // Closing the window like a user; true when it closed.
+    bool close() { return form().close(); }
+    void stop() {
+        QVERIFY(close());
+        program.reset();
+    }
+    std::string previewFile() const { return programDir + "PreviewTMP.HTM"; }
+
+private Q_SLOTS:
+    void init() {
+        home = std::make_unique<QTemporaryDir>();
+        programDir = home->path().toStdString() + "/program/";
+        QDir().mkpath(QString::fromStdString(programDir));
+        store = std::make_unique<tarvinex::SettingsStore>(home->path().toStdString() +
+                                                          "/config/settings.reg");
+        dialogs = FakeDialogService();
+    }
+    void cleanup() {
+        program.reset();
+        QVERIFY2(dialogs.unexpected.isEmpty(), qPrintable(dialogs.unexpected.join(u',')));
+    }
+
+    void firstRunThenSecondRun() {
+        start();
+        // First run: the defaults, the preferences page, centred, caption with the version.
+        QCOMPARE(form().pageControl()->currentIndex(), 6);
+        QVERIFY(form().options().isOn(Opt::AutoLoadSettings));
+        QVERIFY(form().options().isOn(Opt::AutoSaveSettings));
+        QVERIFY(form().windowTitle().startsWith(
+            QStringLiteral("Tarvinex - apPopupMenu JAVA applet, HTML tag generator v1.0 (File "
+                           "build: 0.9.99.39) - ")));
+        const QRect desktop = form().screen()->virtualGeometry();
+        QVERIFY(qAbs(form().frameGeometry().center().x() - desktop.center().x()) <= 8);
+
+        // Change something, build a tree and leave through the save dialog.
+        form().options().setText(Opt::StatusString, "Remembered");
+        tarvinex::readTreeText(form().tree(), "Home[Start]\r\n\tSub[Unter]\r\n");
+        form().move(40, 30);
+        form().pageControl()->setCurrentIndex(3);
+        const std::string treeFile = home->path().toStdString() + "/site/menu.txt";
+        QDir().mkpath(home->path() + QStringLiteral("/site"));
+        dialogs.answers = {QMessageBox::Yes};
+        dialogs.files = {QString::fromStdString(treeFile)};
+        tarvinex::writeFileSafely(previewFile(), "old preview");
+        const QPoint at = form().frameGeometry().topLeft();
+        stop();
+        QCOMPARE(dialogs.messages.back().text, QStringLiteral("Save project file before exit ?"));
+        QCOMPARE(dialogs.messages.back().title, QStringLiteral("Confirm"));
+        QCOMPARE(dialogs.messages.back().icon, FakeDialogService::Icon::Question);
+        QVERIFY(store->readBool(K, "RunBefore"));
+        QCOMPARE(store->readInteger(K, "CurrentTabsheet"), 3);
+        QCOMPARE(store->readString(K, "MRUTreeFile"), treeFile);
+        QVERIFY(!QFile::exists(QString::fromStdString(previewFile())));
+
+        // Second run: page 1, where the window stood, the settings and the tree back, and the
+        // dialogs open in the tree file's folder.
+        start();
+        QCOMPARE(form().pageControl()->currentIndex(), 0);
+        QCOMPARE(form().frameGeometry().topLeft(), at);
+        QCOMPARE(form().options().text(Opt::StatusString), "Remembered");
+        QCOMPARE(tarvinex::treeFileBytes(form().tree()), "Home[Start]\r\n\tSub[Unter]\r\n");
+        QCOMPARE(form().openDialog().initialDir, home->path() + QStringLiteral("/site/"));
+        QCOMPARE(form().saveTreeDialog().initialDir, form().loadTreeDialog().initialDir);
+        QVERIFY(!form().project().isModified());
+    }
+
+    void closeWithoutAutoSave() {
+        start();
+        form().options().setOn(Opt::AutoSaveSettings, false);
+        form().options().setOn(Opt::AutoLoadSettings, false);
+        form().options().setText(Opt::StatusString, "Not saved");
+        stop(); // no question
+        QVERIFY(store->readBool(K, "RunBefore"));
+        QVERIFY(!store->readBool(K, "AutoSaveSettings"));
+        QVERIFY(store->readBool(K, "AutoLoadProject"));
+        QCOMPARE(store->readString(K, "StatusString"), std::string());
+        // AutoLoadSettings off: only the flags and the placement come back.
+        start();
+        QVERIFY(!form().options().isOn(Opt::AutoLoadSettings));
+        QCOMPARE(form().options().text(Opt::StatusString),
+                 tarvinex::GeneratorOptions().text(Opt::StatusString)); // the creation value
+    }
+
+    void closeAnswersAndNoNag_data() {
+        QTest::addColumn<bool>("noNag");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("fileChosen");
+        QTest::newRow("no nagging: the dialog at once") << true << -1 << true;
+        QTest::newRow("answer No") << false << int(QMessageBox::No) << false;
+        QTest::newRow("Yes, dialog cancelled") << false << int(QMessageBox::Yes) << false;
+    }
+    void closeAnswersAndNoNag() {
+        QFETCH(bool, noNag);
+        QFETCH(int, answer);
+        QFETCH(bool, fileChosen);
+        start();
+        form().options().setOn(Opt::NoNag, noNag);
+        form().options().setText(Opt::StatusString, "Saved");
+        if (answer >= 0)
+            dialogs.answers = {QMessageBox::StandardButton(answer)};
+        const std::string treeFile = programDir + "menu.txt";
+        if (answer != int(QMessageBox::No))
+            dialogs.files = {fileChosen ? std::optional(QString::fromStdString(treeFile))
+                                        : std::nullopt};
+        const auto asked = dialogs.messages.size();
+        stop();
+        QCOMPARE(dialogs.messages.size(), asked + (noNag ? 0 : 1));
+        QCOMPARE(store->readString(K, "StatusString"), "Saved");
+        QCOMPARE(QFile::exists(QString::fromStdString(treeFile)), fileChosen);
+        QVERIFY(store->readBool(K, "RunBefore"));
+    }
+
+    void errorAtCloseKeepsTheWindowOpen() {
+        start();
+        form().options().setOn(Opt::NoNag, true);
+        // The fragment files cannot be written: the settings save fails.
+        ::chmod(programDir.c_str(), 0500);
+        QDir().rmdir(QString::fromStdString(programDir));
+        const std::string blocker = programDir.substr(0, programDir.size() - 1);
+        ::chmod(home->path().toUtf8().constData(), 0700);
+        QFile::remove(QString::fromStdString(blocker));
+        tarvinex::writeFileSafely(blocker, "a file where the folder was");
+        QVERIFY(!close());
+        QVERIFY(form().isVisible());
+        QVERIFY(dialogs.messages.back().text.startsWith(QStringLiteral("Cannot create file")));
+        QVERIFY(!store->readBool(K, "RunBefore")); // the steps after the error did not run
+        // Mended, the next close runs from the first step.
+        QFile::remove(QString::fromStdString(blocker));
+        QDir().mkpath(QString::fromStdString(programDir));
+        dialogs.files = {std::nullopt};
+        stop();
+        QVERIFY(store->readBool(K, "RunBefore"));
+    }
+
+    void errorAtStartStillShowsTheWindow() {
+        store->writeBool(K, "RunBefore", true);
+        store->writeBool(K, "AutoLoadSettings", true);
+        store->writeString(K, "BgColor", "GG0000");
+        start();
+        QVERIFY(form().isVisible());
+        QCOMPARE(dialogs.messages.back().text,
+                 QStringLiteral("'$GG' is not a valid integer value."));
+        // The steps after the error were skipped: the dialogs keep their folders unset.
+        QVERIFY(form().openDialog().initialDir.isEmpty());
+        dialogs.files = {std::nullopt};
+        dialogs.answers = {QMessageBox::No};
+    }
+
+    void newProject_data() {
+        QTest::addColumn<bool>("noNag");
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<bool>("cleared");
+        QTest::addColumn<QString>("status"); // StatusString afterwards
+        QTest::newRow("first answer No")
+            << false << QList<int>{QMessageBox::No} << false << "current";
+        QTest::newRow("Cancel keeps the values")
+            << false << QList<int>{QMessageBox::Yes, QMessageBox::Cancel} << true << "current";
+        QTest::newRow("Yes: the defaults")
+            << false << QList<int>{QMessageBox::Yes, QMessageBox::Yes} << true
+            << "Navigate my website using this menu ...";
+        QTest::newRow("No: the saved settings, the tree emptied again")
+            << false << QList<int>{QMessageBox::Yes, QMessageBox::No} << true << "stored";
+        QTest::newRow("no nagging: one question")
+            << true << QList<int>{QMessageBox::Cancel} << true << "current";
+    }
+    void newProject() {
+        QFETCH(bool, noNag);
+        QFETCH(QList<int>, answers);
+        QFETCH(bool, cleared);
+        QFETCH(QString, status);
+        start();
+        // Stored: other options, with the remembered tree reloaded on load.
+        const std::string treeFile = programDir + "menu.txt";
+        tarvinex::writeFileSafely(treeFile, "Old[Alt]\r\n");
+        form().options().setText(Opt::StatusString, "stored");
+        form().options().setOn(Opt::AutoLoadProject, true);
+        form().project().setRememberedTreeFile(treeFile);
+        form().SaveSettingsButtonClick();
+        form().options().setText(Opt::StatusString, "current");
+        form().options().setOn(Opt::NoNag, noNag);
+        tarvinex::readTreeText(form().tree(), "A[A]\r\n");
+        dialogs.messages.clear();
+        for (int a : answers)
+            dialogs.answers.push_back(QMessageBox::StandardButton(a));
+        form().NewProjectButtonClick();
+        QCOMPARE(form().tree().empty(), cleared);
+        QCOMPARE(QString::fromStdString(form().options().text(Opt::StatusString)), status);
+        QCOMPARE(dialogs.messages.size(), std::size_t(answers.size()));
+        if (!noNag)
+            QCOMPARE(dialogs.messages.front().text,
+                     QStringLiteral("This will clear all data, also the data you did not save "
+                                    "yet.\rStart a new project now?"));
+        if (answers.size() > 1 || noNag)
+            QCOMPARE(dialogs.messages.back().text,
+                     QStringLiteral("Select \"Yes\" to go to the default menu settings,\ror "
+                                    "select \"No\" to use the previously saved menu settings,\ror "
+                                    "\"Cancel\" to continue using current values."));
+        program->form().options().setOn(Opt::AutoSaveSettings, false);
+    }
+
+    void previewWritesLoadsAndRestores() {
+        start();
+        form().options().setOn(Opt::IncludeBasicHTML, false);
+        form().options().setText(Opt::PreAppletLines, "<p>before</p>");
+        form().options().setOn(Opt::DefLang2, true);
+        tarvinex::readTreeText(form().tree(), "Home[Start],index.htm\r\n");
+        form().pageControl()->setCurrentIndex(5);
+        QWebEngineView* browser = form().previewBrowser();
+        QSignalSpy loaded(browser, &QWebEngineView::loadFinished);
+        QVERIFY(loaded.wait(20000));
+        QCOMPARE(browser->url(), QUrl::fromLocalFile(QString::fromStdString(previewFile())));
+        QVERIFY(!form().options().isOn(Opt::IncludeBasicHTML));
+        QVERIFY(!form().findChild<QCheckBox*>(QStringLiteral("IncludeBasicHTML"))->isChecked());
+        const std::string page = tarvinex::readWholeFile(previewFile());
+        QVERIFY(page.find("<p>before</p>\r\n") != std::string::npos);
+        QVERIFY(page.find("{Start,index.htm}") != std::string::npos); // language 2
+        QVERIFY(form()
+                    .findChild<QPlainTextEdit*>(QStringLiteral("SourceText"))
+                    ->toPlainText()
+                    .contains(QStringLiteral("<p>before</p>")));
+
+        // The page file cannot be written: error box, the browser keeps its page, the box is
+        // back as it was.
+        form().pageControl()->setCurrentIndex(0);
+        QFile::remove(QString::fromStdString(previewFile()));
+        QDir().mkpath(QString::fromStdString(previewFile())); // a folder in its place
+        form().options().setOn(Opt::IncludeBasicHTML, true);
+        dialogs.messages.clear();
+        form().pageControl()->setCurrentIndex(5);
+        QCOMPARE(dialogs.messages.size(), std::size_t(1));
+        QCOMPARE(
+            dialogs.messages.front().text,
+            QStringLiteral("Cannot create file %1.").arg(QString::fromStdString(previewFile())));
+        QVERIFY(form().options().isOn(Opt::IncludeBasicHTML));
+        QCOMPARE(form().previewActions().lastAddress(),
+                 QUrl::fromLocalFile(QString::fromStdString(previewFile())));
+        QDir().rmdir(QString::fromStdString(previewFile()));
+        form().options().setOn(Opt::AutoSaveSettings, false);
+    }
+
+    void helpButtons_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("1") << "HelpButton1"
+                           << "GeneralSettings.htm";
+        QTest::newRow("2") << "HelpButton2"
+                           << "AdditionalSettings.htm";
+        QTest::newRow("3") << "HelpButton3"
+                           << "MenuStructure.htm";
+        QTest::newRow("4") << "HelpButton4"
+                           << "Presettings.htm";
+        QTest::newRow("5") << "HelpButton5"
+                           << "CodeGeneration.htm";
+        QTest::newRow("6") << "HelpButton6"
+                           << "PreviewMenu.htm";
+        QTest::newRow("7") << "HelpButton7"
+                           << "Preferences.htm";
+        QTest::newRow("other") << "NewItem"
+                               << "index.htm";
+    }
+    void helpButtons() {
+        QFETCH(QString, button);
+        QFETCH(QString, page);
+        start();
+        form().options().setOn(Opt::AutoSaveSettings, false);
+        form().pageControl()->setCurrentIndex(0);
+        QFile::remove(QString::fromStdString(previewFile()));
+        form().HelpButton6Click(form().findChild<QObject*>(button));
+        QCOMPARE(form().pageControl()->currentIndex(), 5);
+        // The preview ran on the way, and the help page replaced it.
+        QVERIFY(QFile::exists(QString::fromStdString(previewFile())));
+        QCOMPARE(form().previewActions().lastAddress(),
+                 QUrl::fromLocalFile(QString::fromStdString(programDir) +
+                                     QStringLiteral("helpfiles/") + page));
+    }
+
+    void helpOnThePreviewPageGeneratesNothing() {
+        start();
+        form().options().setOn(Opt::AutoSaveSettings, false);
+        form().pageControl()->setCurrentIndex(5);
+        QFile::remove(QString::fromStdString(previewFile()));
+        form().findChild<QToolButton*>(QStringLiteral("HelpButton6"))->click();
+        QVERIFY(!QFile::exists(QString::fromStdString(previewFile())));
+        // Another tab and back: the preview again.
+        form().pageControl()->setCurrentIndex(2);
+        form().pageControl()->setCurrentIndex(5);
+        QCOMPARE(form().previewActions().lastAddress(),
+                 QUrl::fromLocalFile(QString::fromStdString(previewFile())));
+    }
+};
+
+QTEST_MAIN(LifecycleTest)
+#include "lifecycle_test.moc"
