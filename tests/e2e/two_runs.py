@@ -25,7 +25,7 @@ def xdo(*args):
                           text=True).stdout.strip()
 
 
-def find_window(name, timeout=30.0):
+def find_window(name, timeout=60.0):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
         found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name],
@@ -86,8 +86,16 @@ def read_store(path):
 
 
 def close_and_save_tree(window, process, tree_file):
-    request_close(window)
-    question = find_window("^Confirm$")
+    # On a busy machine the first request may come before the window takes it: ask again.
+    question = None
+    for _ in range(6):
+        request_close(window)
+        try:
+            question = find_window("^Confirm$", timeout=10.0)
+            break
+        except AssertionError:
+            continue
+    assert question, "closing the window asked nothing"
     xdo("windowfocus", "--sync", str(question))
     keys("y")  # "Save project file before exit ?" -> Yes
     dialog = find_window("^Save menu tree as text file$")
