@@ -2,11 +2,17 @@
 //
 //   tarvinex_startup_bench [runs]          (default 9; set QT_QPA_PLATFORM or run under xvfb-run)
 //
-// The program starts itself as a child process per run, in one of two kinds: "tarvinex" builds
-// the main window the way the program's main() does; "minimal" shows a bare QWidget of the same
-// size. The child writes one line when its window is exposed, and the parent takes the time from
-// just before the spawn to that line. One unmeasured run of each kind warms the file cache.
+// The program starts itself as a child process per run, in one of three kinds: "minimal" shows a
+// bare QWidget of the same size; "first-run" starts the program the way main() does on a fresh
+// settings store; "reload" starts it on a store that asks for every setting and a 1 000-item tree
+// to be reloaded. The child writes one line when its window is exposed, and the parent takes the
+// time from just before the spawn to that line. One unmeasured run of each kind warms the file
+// cache. The settings stores live in a temporary folder (XDG_CONFIG_HOME), never the user's.
 #include "io/program_directory.h"
+#include "io/text_file.h"
+#include "store/project.h"
+#include "store/settings_store.h"
+#include "tree_maker.h"
 #include "ui/program.h"
 #include "ui/qt_dialog_service.h"
 
@@ -16,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -42,7 +49,7 @@ public:
 int runChild(int argc, char* argv[], const std::string& kind) {
     QApplication app(argc, argv);
     ExposeWatcher watcher;
-    if (kind == "tarvinex") {
+    if (kind != "minimal") {
         tarvinex::ui::QtDialogService dialogs;
         tarvinex::ui::Program program(
             dialogs, tarvinex::SettingsStore(tarvinex::SettingsStore::defaultFilePath()),
@@ -98,10 +105,31 @@ int main(int argc, char* argv[]) {
         return runChild(argc, argv, argv[2]);
 
     const int runs = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 9;
+
+    // Two settings stores: a fresh one, and one saved with a remembered 1 000-item tree.
+    char folder[] = "/tmp/tarvinex-startup-XXXXXX";
+    if (!mkdtemp(folder))
+        return 1;
+    const std::string root = folder;
+    const std::string fresh = root + "/fresh";
+    const std::string reload = root + "/reload";
+    {
+        tarvinex::Project project;
+        project.applyDefaults();
+        const std::string tree = root + "/menu.txt";
+        tarvinex::writeFileSafely(tree, tarvinex::bench::makeTreeFile(1000));
+        project.setRememberedTreeFile(tree);
+        setenv("XDG_CONFIG_HOME", reload.c_str(), 1);
+        const tarvinex::SettingsStore store(tarvinex::SettingsStore::defaultFilePath());
+        project.saveSettings(store, root + "/");
+        store.writeBool(tarvinex::kApplicationKey, "RunBefore", true);
+    }
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     std::printf("platform: %s, runs: %d\n", platform ? platform : "(default)", runs);
     std::printf("%-10s %10s %10s %10s\n", "window", "median ms", "min ms", "max ms");
-    for (const char* kind : {"minimal", "tarvinex"}) {
+    for (const char* kind : {"minimal", "first-run", "reload"}) {
+        const std::string config = std::strcmp(kind, "reload") == 0 ? reload : fresh;
+        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
         timeOneRun(argv[0], kind); // warm-up
         std::vector<double> times;
         for (int i = 0; i < runs; ++i) {
@@ -118,5 +146,6 @@ int main(int argc, char* argv[]) {
                                   : (times[times.size() / 2 - 1] + times[times.size() / 2]) / 2;
         std::printf("%-10s %10.1f %10.1f %10.1f\n", kind, median, times.front(), times.back());
     }
+    std::filesystem::remove_all(root);
     return 0;
 }
