@@ -1,5 +1,6 @@
 #include "codegen/generator.h"
 
+#include "codegen/menu_script.h"
 #include "model/item_text.h"
 #include "model/menu_tree.h"
 #include "model/options.h"
@@ -155,6 +156,8 @@ GeneratedCode generate(GeneratorOptions& o, const MenuTree& tree, GenerationMode
     appendMenuItemLines(out, tree, language);
     out.appendLine("\">");
     out.appendLine("</applet>");
+    if (o.isOn(Opt::IncludeMenuScript))
+        out.appendLine(kMenuScriptLine);
 
     if (o.isOn(Opt::IncludeBasicHTML))
         appendMemoLines(out, o.text(Opt::PostAppletLines));
