@@ -467,6 +467,7 @@ li { display: flex; margin: 0; padding: 0; }
             this.hoverTimer = 0;
             this.leaveTimer = 0;
             this.hovered = null;
+            this.clicked = null; // the item whose submenu a click opened
             this.typed = '';
             this.typedAt = 0;
             this.arrowTemplates = {};
@@ -688,6 +689,7 @@ li { display: flex; margin: 0; padding: 0; }
                 node.popup.hidden = true;
                 node.popup.style.maxHeight = '';
                 node.el.setAttribute('aria-expanded', 'false');
+                if (this.clicked === node) this.clicked = null;
             }
         }
 
@@ -790,21 +792,25 @@ li { display: flex; margin: 0; padding: 0; }
 
         // A mouse click or Enter/Space on an item.
         activate(node, event) {
+            playSound(this.clickSound);
             if (this.hasSubmenu(node)) {
                 const isOpen = this.open[node.depth] === node;
-                if (isOpen && node.link) {
-                    // A second click on an open item with a link of its own follows the link.
-                    playSound(this.clickSound);
+                // An item with a submenu and a link of its own: where the mouse-over opens the
+                // submenu, a click follows the link; elsewhere the second click does.
+                const hoverOpened = !isCompact() && (this.popupOver || node.depth > 0);
+                if (isOpen && node.link && (hoverOpened || this.clicked === node)) {
                     this.closeAll();
                     return;
                 }
                 if (event) event.preventDefault();
-                // A click closes what it opened, except where the mouse-over opened it.
-                if (isOpen && ((node.depth === 0 && !this.popupOver) || isCompact())) this.collapseFrom(node.depth);
-                else this.expand(node);
+                if (isOpen && ((node.depth === 0 && !this.popupOver) || isCompact())) {
+                    this.collapseFrom(node.depth);
+                } else {
+                    this.expand(node);
+                    this.clicked = node;
+                }
                 return;
             }
-            playSound(this.clickSound);
             const inPopup = node.depth > 0;
             this.closeAll();
             if (inPopup) this.focus(this.topOf(node));
@@ -816,15 +822,25 @@ li { display: flex; margin: 0; padding: 0; }
             if (t - this.typedAt > TYPE_AHEAD_PAUSE) this.typed = '';
             this.typedAt = t;
             this.typed += key.toLowerCase();
-            const repeated = /^(.)\1*$/.test(this.typed);
-            const needle = repeated ? this.typed.charAt(0) : this.typed;
             const items = itemsOf(node.parent);
-            const start = items.indexOf(node) + (repeated ? 1 : 0);
-            for (let k = 0; k < items.length; k++) {
-                const candidate = items[(start + k) % items.length];
-                if (candidate.label.trim().toLowerCase().startsWith(needle)) return candidate;
+            const search = (typed) => {
+                // One letter typed again and again steps through the items it begins.
+                const repeated = /^(.)\1*$/.test(typed);
+                const needle = repeated ? typed.charAt(0) : typed;
+                const start = items.indexOf(node) + (repeated ? 1 : 0);
+                for (let k = 0; k < items.length; k++) {
+                    const candidate = items[(start + k) % items.length];
+                    if (candidate.label.trim().toLowerCase().startsWith(needle)) return candidate;
+                }
+                return null;
+            };
+            let found = search(this.typed);
+            if (!found && this.typed.length > 1) {
+                // No item begins with what was typed: start again from the last letter.
+                this.typed = key.toLowerCase();
+                found = search(this.typed);
             }
-            return null;
+            return found;
         }
 
         // ---- Events ----
