@@ -28,6 +28,8 @@
     const HOVER_DELAY = 120; // ms before a submenu follows the mouse inside a popup
     const LEAVE_DELAY = 400; // ms before menus opened by mouse-over close after the mouse left
     const TYPE_AHEAD_PAUSE = 600; // ms after which typed letters start a new search
+    const FIRST_ITEMS = 100; // items a long submenu shows when it opens
+    const LATER_ITEMS = 400; // items it adds in each task after that
 
     // The applet's own colours when a colour parameter is missing or not a colour.
     const DEFAULT_COLOURS = {
@@ -51,7 +53,7 @@
 *, *::before, *::after { box-sizing: border-box; }
 [hidden] { display: none !important; }
 ul { list-style: none; margin: 0; padding: 0; }
-li { display: flex; margin: 0; padding: 0; }
+li { display: block; margin: 0; padding: 0; }
 .bar {
     flex: 1 1 auto;
     display: flex;
@@ -65,7 +67,7 @@ li { display: flex; margin: 0; padding: 0; }
     white-space: nowrap;
 }
 .bar.vertical { flex-direction: column; flex-wrap: nowrap; }
-.bar > li { flex: 1 1 0; min-width: max-content; }
+.bar > li { display: flex; flex: 1 1 0; min-width: max-content; }
 .bar.vertical > li { flex: 1 1 auto; min-width: 0; }
 .item {
     --l: var(--light);
@@ -125,8 +127,7 @@ li { display: flex; margin: 0; padding: 0; }
 .menu {
     position: fixed;
     z-index: 2147483000;
-    display: flex;
-    flex-direction: column;
+    display: block;
     min-width: 8em;
     overflow-y: auto;
     overscroll-behavior: contain;
@@ -137,8 +138,14 @@ li { display: flex; margin: 0; padding: 0; }
     box-shadow: 2px 3px 6px rgba(0, 0, 0, 0.35);
 }
 .bar.b3d .menu { border: 2px solid; border-color: var(--light) var(--dark) var(--dark) var(--light); }
-.menu > li > .item { padding: 3px 10px 3px 8px; }
-.sysfont .menu { font: menu; }
+.menu > li > .item {
+    display: block;
+    position: relative;
+    padding: 3px 1.6em 3px 8px;
+    text-align: var(--align);
+}
+.menu .arrow { position: absolute; right: 0.5em; top: 50%; margin-top: -0.275em; }
+.sysfont .menu { font: menu; font-size: 13px; }
 .separator { flex: none; margin: 3px 2px; border-top: 1px solid var(--dark); border-bottom: 1px solid var(--light); }
 .bar > .separator { margin: 2px 3px; border: 0; border-left: 1px solid var(--dark); border-right: 1px solid var(--light); }
 .bar.vertical > .separator { margin: 3px 2px; border: 0; border-top: 1px solid var(--dark); border-bottom: 1px solid var(--light); }
@@ -155,8 +162,7 @@ li { display: flex; margin: 0; padding: 0; }
 @media ${COMPACT_QUERY} {
     :host { display: flex; width: auto !important; }
     .bar, .bar.vertical { flex-direction: column; flex-wrap: nowrap; }
-    .bar > li, .bar.vertical > li { flex: none; min-width: 0; }
-    li { flex-direction: column; align-items: stretch; }
+    .bar > li, .bar.vertical > li { flex: none; flex-direction: column; align-items: stretch; min-width: 0; }
     .item { min-height: 2.5em; padding: 4px 10px; }
     .menu, .bar.b3d .menu {
         position: static;
@@ -311,33 +317,52 @@ li { display: flex; margin: 0; padding: 0; }
     }
 
     // One entry between braces: bars for the level, the label, then ",link", ",target" and, for a
-    // top-level item, ",image" as present. "-" alone is a separator.
-    function parseEntry(raw) {
-        const lineEnd = raw.search(/[\r\n]/);
-        if (lineEnd >= 0) raw = raw.slice(0, lineEnd);
+    // top-level item, ",image" as present. "-" alone is a separator. Reading an entry finds its
+    // level and whether it is a separator; its fields wait until its item is made.
+    function scanEntry(raw) {
         let level = 0;
         while (raw.charCodeAt(level) === 124 /* | */) level++;
-        const fields = raw.slice(level).split(',');
-        const label = fields[0];
-        const rest = fields.slice(1).map((f) => f.trim());
-        const node = { level, label, link: '', target: '', image: '', sep: false, children: [] };
-        if (label.trim() === '-' && rest.every((f) => f === '')) {
-            node.sep = true;
-            return node;
-        }
+        const body = level ? raw.slice(level) : raw;
+        return {
+            level, depth: 0, body, parsed: false, label: '', link: '', target: '', image: '',
+            sep: body.length < 24 && /^\s*-[\s,]*$/.test(body),
+            children: null, items: null, parent: null, el: null, li: null, popup: null, built: 0,
+        };
+    }
+
+    function fields(node) {
+        if (node.parsed) return node;
+        node.parsed = true;
+        let raw = node.body;
+        const lineEnd = raw.indexOf('\n');
+        if (lineEnd >= 0) raw = raw.slice(0, lineEnd);
+        if (raw.endsWith('\r')) raw = raw.slice(0, -1);
+        const level = node.level;
+        const parts = raw.split(',');
+        node.label = parts[0];
+        const count = parts.length - 1;
+        if (count === 0) return node;
+        let link = parts[1];
+        let used = 1; // parts taken by the link
         // A script link may hold commas of its own: keep its brackets together.
-        if (rest.length > 1 && SCRIPT_LINK.test(rest[0])) {
-            while (rest.length > 1 && openBrackets(rest[0]) > 0) rest.splice(0, 2, rest[0] + ',' + rest[1]);
+        if (count > 1 && SCRIPT_LINK.test(link)) {
+            while (used < count && openBrackets(link) > 0) link += ',' + parts[++used];
         }
-        if (level === 0 && rest.length === 1 && IMAGE_FILE.test(rest[0])) {
-            node.image = rest[0];
-        } else if (level === 0 && rest.length === 2 && IMAGE_FILE.test(rest[1])) {
-            node.link = rest[0];
-            node.image = rest[1];
+        node.link = link.trim();
+        const more = count - used; // parts after the link
+        if (more === 0) {
+            if (level === 0 && IMAGE_FILE.test(node.link)) {
+                node.image = node.link;
+                node.link = '';
+            }
         } else {
-            node.link = rest[0] || '';
-            node.target = rest[1] || '';
-            if (level === 0 && rest.length > 2) node.image = rest.slice(2).join(',');
+            const next = parts[used + 1].trim();
+            if (level === 0 && more === 1 && IMAGE_FILE.test(next)) {
+                node.image = next;
+            } else {
+                node.target = next;
+                if (level === 0 && more > 1) node.image = parts.slice(used + 2).join(',').trim();
+            }
         }
         return node;
     }
@@ -345,18 +370,12 @@ li { display: flex; margin: 0; padding: 0; }
     // The "menuItems" value: one "{...}" entry per item, in tree order. An entry left open ends
     // where the next one begins; text between entries is ignored.
     function parseEntries(text) {
+        const pieces = (text || '').split('{');
         const entries = [];
-        const s = text || '';
-        let i = s.indexOf('{');
-        while (i >= 0) {
-            let end = i + 1;
-            while (end < s.length) {
-                const c = s.charCodeAt(end);
-                if (c === 125 /* } */ || c === 123 /* { */) break;
-                end++;
-            }
-            entries.push(parseEntry(s.slice(i + 1, end)));
-            i = s.indexOf('{', end);
+        for (let i = 1; i < pieces.length; i++) {
+            const piece = pieces[i];
+            const close = piece.indexOf('}');
+            entries.push(scanEntry(close >= 0 ? piece.slice(0, close) : piece));
         }
         return entries;
     }
@@ -365,22 +384,29 @@ li { display: flex; margin: 0; padding: 0; }
     // hangs under that item; a separator never gets children.
     function buildTree(entries) {
         const root = { depth: -1, children: [], items: null, parent: null };
-        const open = [root];
-        for (const node of entries) {
-            const depth = Math.min(node.level, open.length - 1);
-            open.length = depth + 1;
+        const open = [root]; // open[d]: the item that takes children at depth d
+        let deepest = 0;
+        for (let i = 0; i < entries.length; i++) {
+            const node = entries[i];
+            const depth = node.level < deepest ? node.level : deepest;
             const parent = open[depth];
             node.depth = depth;
             node.parent = parent;
-            parent.children.push(node);
-            if (!node.sep) open.push(node);
+            if (parent.children) parent.children.push(node);
+            else parent.children = [node];
+            if (node.sep) {
+                deepest = depth;
+            } else {
+                open[depth + 1] = node;
+                deepest = depth + 1;
+            }
         }
         return root;
     }
 
     // The items of a menu that take focus (no separators).
     function itemsOf(node) {
-        if (!node.items) node.items = node.children.filter((c) => !c.sep);
+        if (!node.items) node.items = node.children ? node.children.filter((c) => !c.sep) : [];
         return node.items;
     }
 
@@ -587,6 +613,7 @@ li { display: flex; margin: 0; padding: 0; }
         }
 
         makeItem(node, inBar) {
+            fields(node);
             const li = document.createElement('li');
             if (node.sep) {
                 li.className = 'separator';
@@ -610,23 +637,28 @@ li { display: flex; margin: 0; padding: 0; }
                     // A page policy that refuses the address leaves the item without a link.
                 }
             }
-            const label = document.createElement('span');
-            label.className = 'label';
-            const imageUrl = inBar ? resourceUrl(node.image) : '';
-            if (imageUrl) {
-                const img = document.createElement('img');
-                img.className = 'image';
-                img.alt = node.label.trim() ? '' : fileTitle(node.image);
-                img.addEventListener('error', () => {
-                    img.remove();
-                    if (!label.textContent) label.textContent = fileTitle(node.image);
-                });
-                img.setAttribute('src', imageUrl);
-                label.appendChild(img);
+            if (inBar) {
+                // A bar button: its picture and text in one box that the alignment moves.
+                const label = document.createElement('span');
+                label.className = 'label';
+                const imageUrl = resourceUrl(node.image);
+                if (imageUrl) {
+                    const img = document.createElement('img');
+                    img.className = 'image';
+                    img.alt = node.label.trim() ? '' : fileTitle(node.image);
+                    img.addEventListener('error', () => {
+                        img.remove();
+                        if (!label.textContent) label.textContent = fileTitle(node.image);
+                    });
+                    img.setAttribute('src', imageUrl);
+                    label.appendChild(img);
+                }
+                if (node.label) label.appendChild(document.createTextNode(node.label));
+                a.appendChild(label);
+            } else if (node.label) {
+                a.appendChild(document.createTextNode(node.label));
             }
-            if (node.label) label.appendChild(document.createTextNode(node.label));
-            a.appendChild(label);
-            if (node.children.length && itemsOf(node).length) {
+            if (this.hasSubmenu(node)) {
                 a.setAttribute('aria-haspopup', 'true');
                 a.setAttribute('aria-expanded', 'false');
                 if (this.arrows) a.appendChild(this.arrow(inBar && this.horizontal));
@@ -641,10 +673,12 @@ li { display: flex; margin: 0; padding: 0; }
         }
 
         hasSubmenu(node) {
-            return !!(node && node.children.length && itemsOf(node).length);
+            return !!(node && node.children && itemsOf(node).length);
         }
 
         // Submenus are built the first time they open.
+        // Submenus are built the first time they open; a long one shows its first items at once
+        // and gets the rest between the next frames.
         popupOf(node) {
             if (node.popup) return node.popup;
             const ul = document.createElement('ul');
@@ -652,12 +686,36 @@ li { display: flex; margin: 0; padding: 0; }
             ul.setAttribute('role', 'menu');
             ul.setAttribute('aria-label', node.label.trim() || fileTitle(node.image || '') || 'Submenu');
             ul.hidden = true;
-            const fragment = document.createDocumentFragment();
-            for (const child of node.children) fragment.appendChild(this.makeItem(child, false));
-            ul.appendChild(fragment);
-            node.li.appendChild(ul);
             node.popup = ul;
+            node.built = 0;
+            this.buildItems(node, FIRST_ITEMS);
+            node.li.appendChild(ul);
+            if (node.built < node.children.length) this.buildLater(node);
             return ul;
+        }
+
+        buildItems(node, count) {
+            const end = Math.min(node.children.length, node.built + count);
+            const fragment = document.createDocumentFragment();
+            for (let i = node.built; i < end; i++) fragment.appendChild(this.makeItem(node.children[i], false));
+            node.popup.appendChild(fragment);
+            node.built = end;
+        }
+
+        buildLater(node) {
+            setTimeout(() => {
+                this.buildItems(node, LATER_ITEMS);
+                if (!isCompact() && this.open.includes(node)) this.place(node);
+                if (node.built < node.children.length) this.buildLater(node);
+            }, 0);
+        }
+
+        // All items of a submenu at once, for a key that goes to the far end of it.
+        finish(node) {
+            if (node.popup && node.built < node.children.length) {
+                this.buildItems(node, Infinity);
+                if (!isCompact() && this.open.includes(node)) this.place(node);
+            }
         }
 
         // ---- Opening and closing ----
@@ -708,26 +766,27 @@ li { display: flex; margin: 0; padding: 0; }
             const vw = view.clientWidth || window.innerWidth;
             const vh = view.clientHeight || window.innerHeight;
             const dropDown = node.depth === 0 && this.horizontal;
-            popup.style.maxHeight = '';
-            popup.style.minWidth = dropDown ? Math.round(r.width) + 'px' : '';
-            popup.style.left = '0px';
-            popup.style.top = '0px';
+            const minWidth = dropDown ? Math.round(r.width) + 'px' : '';
+            if (popup.style.minWidth !== minWidth) popup.style.minWidth = minWidth;
+            // The items never wrap, so the width does not depend on the place; the height is the
+            // full one even while a limit makes the popup scroll.
             const w = popup.offsetWidth;
-            const h = popup.offsetHeight;
+            const h = popup.scrollHeight + popup.offsetHeight - popup.clientHeight;
             let x;
             let y;
+            let limit = '';
             if (dropDown) {
                 x = Math.min(r.left, vw - w);
                 const below = vh - r.bottom;
                 const above = r.top;
                 if (h <= below || below >= above) {
                     y = r.bottom;
-                    if (h > below) popup.style.maxHeight = Math.max(below, 0) + 'px';
+                    if (h > below) limit = Math.max(below, 0) + 'px';
                 } else if (h <= above) {
                     y = r.top - h;
                 } else {
                     y = 0;
-                    popup.style.maxHeight = above + 'px';
+                    limit = above + 'px';
                 }
             } else {
                 x = r.right + w <= vw ? r.right : r.left - w;
@@ -737,16 +796,24 @@ li { display: flex; margin: 0; padding: 0; }
                 if (y + h > vh) y = vh - h;
                 if (y < 0) {
                     y = 0;
-                    popup.style.maxHeight = vh + 'px';
+                    limit = vh + 'px';
                 }
             }
+            if (popup.style.maxHeight !== limit) popup.style.maxHeight = limit;
             popup.style.left = Math.max(0, Math.round(x)) + 'px';
             popup.style.top = Math.round(y) + 'px';
         }
 
-        reposition() {
-            if (isCompact()) return;
-            for (const node of this.open) this.place(node);
+        // After a scroll or a new window size: the popups follow their items. A popup that
+        // scrolled moves only the popups opened from it.
+        reposition(scrolled) {
+            if (isCompact() || !this.open.length) return;
+            let from = 0;
+            if (scrolled) {
+                const index = this.open.findIndex((n) => n.popup === scrolled);
+                if (index >= 0) from = index + 1;
+            }
+            for (let i = from; i < this.open.length; i++) this.place(this.open[i]);
         }
 
         // ---- Focus ----
@@ -761,6 +828,7 @@ li { display: flex; margin: 0; padding: 0; }
 
         focus(node) {
             if (!node) return;
+            if (!node.el) this.finish(node.parent);
             this.setTabStop(node);
             node.el.focus();
         }
@@ -829,7 +897,7 @@ li { display: flex; margin: 0; padding: 0; }
                 const needle = repeated ? typed.charAt(0) : typed;
                 const start = items.indexOf(node) + (repeated ? 1 : 0);
                 for (let k = 0; k < items.length; k++) {
-                    const candidate = items[(start + k) % items.length];
+                    const candidate = fields(items[(start + k) % items.length]);
                     if (candidate.label.trim().toLowerCase().startsWith(needle)) return candidate;
                 }
                 return null;
@@ -857,7 +925,7 @@ li { display: flex; margin: 0; padding: 0; }
                 if (to && !shadow.contains(to)) this.closeAll();
             });
             // A scrolling popup, page or window moves the popups' items.
-            shadow.addEventListener('scroll', () => this.reposition(), { capture: true, passive: true });
+            shadow.addEventListener('scroll', (e) => this.reposition(e.target), { capture: true, passive: true });
             window.addEventListener('scroll', () => this.reposition(), { capture: true, passive: true });
             window.addEventListener('resize', () => this.reposition(), { passive: true });
             document.addEventListener('pointerdown', (e) => {

@@ -377,6 +377,31 @@ class BigMenu(BrowserTest):
         b.keys(Keys.ARROW_RIGHT, Keys.END)
         self.assertEqual(b.focused_label(), "Page 3.7.98")
 
+    def test_a_long_submenu_opens_at_once_and_scrolls(self):
+        b = self.browser
+        tree = [(0, "Long[Lang]")] + [(1, f"Entry {k}[Eintrag],e{k}.html") for k in range(1500)]
+        b.load(tree, {})
+        shown = b.js("""
+            item('Long').click();
+            const popup = root().querySelector('[role=menu]');
+            const first = popup.children.length;
+            const fits = popup.scrollHeight > popup.clientHeight &&
+                popup.getBoundingClientRect().bottom <= innerHeight;
+            // A key that goes to the far end builds the rest at once.
+            item('Long').dispatchEvent(new KeyboardEvent('keydown', {key: 'ArrowUp', bubbles: true}));
+            return [first, fits, popup.children.length, root().activeElement.textContent];""")
+        self.assertLess(shown[0], 1500)  # the first items; the rest come between frames
+        self.assertEqual(shown[1:], [True, 1500, "Entry 1499"])
+        b.js("menu().closeAll()")
+        b.click(b.item("Long"))
+        # Scrolling the popup keeps its place (the popups are placed again on every scroll).
+        kept = b.js("""
+            const popup = root().querySelector('[role=menu]');
+            popup.scrollTop = 5000;
+            popup.dispatchEvent(new Event('scroll'));
+            return popup.scrollTop;""")
+        self.assertEqual(kept, 5000)
+
 
 class NarrowScreen(BrowserTest):
     @classmethod
