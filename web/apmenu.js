@@ -31,7 +31,7 @@
     const FIRST_ITEMS = 100; // items a long submenu shows when it opens
     const LATER_ITEMS = 400; // items it adds in each task after that
 
-    // The applet's own colours when a colour parameter is missing or not a colour.
+    // The colours of a new menu in Tarvinex, for a colour parameter missing or not a colour.
     const DEFAULT_COLOURS = {
         backcolor: 'FFCC99',
         backhighcolor: 'FF5D00',
