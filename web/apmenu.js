@@ -28,7 +28,7 @@
     const HOVER_DELAY = 120; // ms before a submenu follows the mouse inside a popup
     const LEAVE_DELAY = 400; // ms before menus opened by mouse-over close after the mouse left
     const TYPE_AHEAD_PAUSE = 600; // ms after which typed letters start a new search
-    const FIRST_ITEMS = 100; // items a long submenu shows when it opens
+    const FIRST_ITEMS = 60; // items a long submenu shows when it opens (more than a screenful)
     const LATER_ITEMS = 400; // items it adds in each task after that
 
     // The colours of a new menu in Tarvinex, for a colour parameter missing or not a colour.

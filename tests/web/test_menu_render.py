@@ -360,14 +360,11 @@ class BigMenu(BrowserTest):
                     tree.append((2, f"Page {i}.{j}.{k}[Seite],p{i}-{j}-{k}.html,_self"))
         self.assertEqual(len(tree), 10010)
         b.load(tree, {})
+        b.js("item('Top 3').click(); item('Group 3.7').click();")
+        b.wait_for("return !!item('Page 3.7.98')")  # a long submenu fills in between frames
         counts = b.js("""
-            const m = menu();
-            const first = item('Top 3');
-            first.click();
-            const group = item('Group 3.7');
-            group.click();
-            return [m.itemCount, root().querySelectorAll('[role=menubar] > li').length,
-                    group.closest('[role=menu]').children.length,
+            return [menu().itemCount, root().querySelectorAll('[role=menubar] > li').length,
+                    item('Group 3.7').closest('[role=menu]').children.length,
                     item('Page 3.7.98').closest('[role=menu]').children.length,
                     item('Page 3.7.98').getAttribute('href'),
                     root().querySelectorAll('[role=menuitem]').length];""")
