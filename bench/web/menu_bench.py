@@ -4,7 +4,7 @@
     /usr/bin/python3 bench/web/menu_bench.py [--cli PATH] [--runs N]
 
 For two tree shapes it makes the page with tarvinex-cli (IncludeMenuScript on), loads it N times
-and prints the medians of:
+and prints the medians (and the fastest run) of:
   build   the script's own work for the menu: reading the params, the tree, the bar;
   ready   from DOMContentLoaded (when the script starts) to the menu being ready;
   load    from the start of navigation to the menu being ready (the page's parsing included);
@@ -91,7 +91,7 @@ def main():
     browser = menu_browser.Browser()
     try:
         print(f"tarvinex-cli: {args.cli}")
-        print(f"{args.runs} loads per shape, medians in ms")
+        print(f"{args.runs} loads per shape; medians, and the fastest run below them, in ms")
         print(f"{'shape':<24}{'items':>7}{'build':>8}{'ready':>8}{'load':>8}"
               f"{'open 1st':>10}{'open again':>12}{'nested':>8}")
         for name, (tree, top, group) in (("10 x 10 x 99 (deep)", deep_tree()),
@@ -112,6 +112,12 @@ def main():
             nested = f"{med(o['nested'] for o in opens):8.1f}" if group else f"{'-':>8}"
             print(f"{name:<24}{items:>7}{build:8.1f}{ready:8.1f}{load:8.1f}"
                   f"{first:10.1f}{again:12.1f}{nested}")
+            fastest = (min(l[1] for l in loads), min(l[2] for l in loads),
+                       min(l[3] for l in loads), min(o["first"] for o in opens),
+                       min(o["again"] for o in opens))
+            nested = f"{min(o['nested'] for o in opens):8.1f}" if group else f"{'-':>8}"
+            print(f"{'  fastest run':<31}{fastest[0]:8.1f}{fastest[1]:8.1f}{fastest[2]:8.1f}"
+                  f"{fastest[3]:10.1f}{fastest[4]:12.1f}{nested}")
     finally:
         browser.close()
 
