@@ -77,9 +77,10 @@ class Browser:
     # ---- Pages ----
 
     def make_page(self, tree=(), settings=None, lang=1, params=None, pre=None, post=None,
-                  extra_files=None):
-        """Writes the tree file, runs tarvinex-cli generate with IncludeMenuScript on and the
-        settings, puts apmenu.js beside the page and returns the page's folder."""
+                  extra_files=None, defaults=False):
+        """Writes the tree file, runs tarvinex-cli generate (from Default Settings if asked)
+        with IncludeMenuScript on and the settings, puts apmenu.js beside the page and returns
+        the page's folder."""
         self.pages += 1
         folder = os.path.join(self.folder.name, f"page{self.pages}")
         os.makedirs(folder)
@@ -89,6 +90,8 @@ class Browser:
                 f.write(("\t" * level + text + "\r\n").encode("utf-8"))
         args = [CLI, "generate", "--tree", tree_file, "--lang", str(lang),
                 "--set", "IncludeMenuScript=1", "-o", os.path.join(folder, "index.htm")]
+        if defaults:
+            args.append("--defaults")
         for name, value in (settings or {}).items():
             args += ["--set", f"{name}={value}"]
         for flag, text in (("--params", params), ("--pre", pre), ("--post", post)):

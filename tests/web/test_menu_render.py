@@ -129,8 +129,8 @@ class WorkedExample(BrowserTest):
         self.assertEqual(b.js(look, "Products"), high)
 
 
-# Each row: settings on top of the Default Settings, the tree, and a check that returns true
-# when the parameter shows as it should.
+# Each row: settings on top of Default Settings, and a check that returns true when the
+# parameter shows on the page of TREE as it should.
 TREE = [
     (0, "Home[Start],index.html"),
     (0, "Products[Produkte],products.html"),
@@ -240,16 +240,9 @@ class Parameters(BrowserTest):
         b = self.browser
         for name, settings, check in PARAMETER_ROWS:
             with self.subTest(name):
-                self._load_with_defaults(settings)
+                b.load(TREE, settings, defaults=True)
                 self.assertTrue(b.js(check), name)
                 self.assertEqual(b.errors(), [])
-
-    def _load_with_defaults(self, settings):
-        # Start from Default Settings through --set of their values, then the row's own.
-        defaults = {"ButtonType": "2", "Border3D": "1", "UseArrows": "0", "UseSound": "0",
-                    "ShowText": "1", "SubUsesSame": "0", "FontColor": "FF5D00",
-                    "FontColorHigh": "FFCC99"}
-        self.browser.load(TREE, {**defaults, **settings})
 
     def test_top_level_images(self):
         b = self.browser
