@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-svg-dev libgl-dev
     xvfb xauth fonts-liberation2 fonts-dejavu-core
     xdotool python3-xlib
+    chromium chromium-driver python3-selenium
 )
 
 missing=()

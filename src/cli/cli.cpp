@@ -1,6 +1,7 @@
 #include "cli/cli.h"
 
 #include "codegen/generator.h"
+#include "codegen/menu_script.h"
 #include "io/error.h"
 #include "io/program_directory.h"
 #include "io/text_file.h"
@@ -8,6 +9,7 @@
 #include "model/menu_tree.h"
 #include "model/options.h"
 #include "store/code_files.h"
+#include "store/menu_script_file.h"
 #include "store/option_text.h"
 #include "store/project.h"
 #include "store/saved_settings.h"
@@ -29,6 +31,7 @@ constexpr std::string_view kUsage =
                         [--items-only | --menu-file] [-o FILE]
   tarvinex-cli save-settings [--defaults | --stored] [--set NAME=VALUE]...
                         [--pre FILE] [--params FILE] [--post FILE]
+  tarvinex-cli script [-o DIR]
   tarvinex-cli item decode [--level N] [--] TEXT
   tarvinex-cli item compose [--label1 T] [--label2 T] [--link T] [--target T] [--image T]
                         [--default-target T] [--image-mode file|path|this|none]
@@ -50,6 +53,10 @@ generate writes the applet code of a menu to standard output (or to FILE with -o
 save-settings builds the options the same way and saves them as the program does: the
 values in the settings store ($XDG_CONFIG_HOME/Kelvaro Tarvinex/settings.reg) and the three
 HTML fragment files beside the program. --set MRUTreeFile=FILE sets the remembered tree file.
+
+script writes the menu script apmenu.js into the folder DIR (or to standard output). With
+  --set IncludeMenuScript=1 the generated page loads it from beside the page, and the
+  menu then works in browsers without Java.
 
 item decode prints the five fields of an item text; item compose builds one from its
 fields and prints it, then the target field after composing.
@@ -240,6 +247,25 @@ int saveSettingsCommand(const std::vector<std::string>& argv) {
     return 0;
 }
 
+int scriptCommand(const std::vector<std::string>& argv, std::ostream& out) {
+    std::optional<std::string> folder;
+    Args args(argv, 1);
+    while (!args.done()) {
+        const std::string& arg = args.next();
+        if (arg == "-o")
+            folder = args.value(arg);
+        else
+            throw UsageError("unknown argument '" + arg + "'");
+    }
+    if (folder) {
+        writeMenuScript(*folder);
+    } else {
+        const std::string_view script = menuScript();
+        out.write(script.data(), static_cast<std::streamsize>(script.size()));
+    }
+    return 0;
+}
+
 int decodeCommand(const std::vector<std::string>& argv, std::ostream& out) {
     std::optional<std::string> text;
     int level = 0;
@@ -330,6 +356,8 @@ int dispatch(const std::vector<std::string>& args, std::ostream& out) {
         return generateCommand(args, out);
     if (command == "save-settings")
         return saveSettingsCommand(args);
+    if (command == "script")
+        return scriptCommand(args, out);
     if (command == "item") {
         if (args.size() < 2)
             throw UsageError("item needs decode or compose");

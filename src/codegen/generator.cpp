@@ -1,5 +1,6 @@
 #include "codegen/generator.h"
 
+#include "codegen/menu_script.h"
 #include "model/item_text.h"
 #include "model/lines.h"
 #include "model/menu_tree.h"
@@ -169,6 +170,8 @@ GeneratedCode generate(const GeneratorOptions& o, const MenuTree& tree, Generati
     appendMenuItemLines(out, tree, language);
     out.appendLine("\">");
     out.appendLine("</applet>");
+    if (o.isOn(Opt::IncludeMenuScript))
+        out.appendLine(kMenuScriptLine);
 
     if (o.isOn(Opt::IncludeBasicHTML))
         appendMemoLines(out, o.text(Opt::PostAppletLines));

@@ -8,7 +8,7 @@
 // The applet code generator: options + menu tree -> the HTML that places the menu applet.
 //
 //   [pre-applet lines]  <applet ...>  [extra params]  <param ...> x N  menuItems="{...}{...}"
-//   </applet>  [post-applet lines]
+//   </applet>  [<script src="apmenu.js">]  [post-applet lines]
 //
 // Menu items only mode emits just the "{...}" item lines, one per node in pre-order.
 

@@ -90,6 +90,7 @@ const OptionInfo kOptions[] = {
     {Opt::DefaultSNDpath,   "DefaultSNDpath",   K::Text,         G::None,        S::String,  "DefaultSNDpath",   txt(""), txt("..\\sounds\\")},
 
     {Opt::IncludeBasicHTML, "IncludeBasicHTML", K::CheckBox,     G::None,        S::Bool,    "IncludeBasicHTML", off, off},
+    {Opt::IncludeMenuScript, "IncludeMenuScript", K::CheckBox,   G::None,        S::Bool,    "IncludeMenuScript", off, off},
 
     {Opt::EnableHints,      "EnableHints",      K::CheckBox,     G::None,        S::Bool,    "EnableHints",      on,  on},
     {Opt::DefLang1,         "DefLang1",         K::RadioButton,  G::Generic,     S::Bool,    "DefLang1",         on,  on},
@@ -430,6 +431,7 @@ void applyDefaults(GeneratorOptions& o, MenuTree& tree) {
     o.setOn(Opt::ShowLink, false);
     o.setOn(Opt::ShowText, true);
     o.setOn(Opt::IncludeBasicHTML, false);
+    o.setOn(Opt::IncludeMenuScript, false);
     o.setOn(Opt::IMGUseFile, false);
     o.setOn(Opt::IMGUseFilePath, false);
     o.setOn(Opt::IMGUseThisPath, true);

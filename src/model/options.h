@@ -86,6 +86,7 @@ enum class Opt {
     DefaultSNDpath,
     // Page 5
     IncludeBasicHTML,
+    IncludeMenuScript,
     // Page 7
     EnableHints,
     DefLang1,

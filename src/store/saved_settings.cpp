@@ -19,7 +19,7 @@ constexpr Opt kSavedBools[] = {
     Opt::IncludeBasicHTML, Opt::IMGUseFile, Opt::IMGUseFilePath, Opt::IMGUseThisPath,
     Opt::SNDUseFile, Opt::SNDUseFilePath, Opt::SNDUseThisPath, Opt::MayScript, Opt::UseCodebase,
     Opt::Arrow3D, Opt::ArrowSolid, Opt::SubUsesSame, Opt::AutoLoadSettings, Opt::AutoLoadProject,
-    Opt::AutoSaveSettings, Opt::AutoSaveProject,
+    Opt::AutoSaveSettings, Opt::AutoSaveProject, Opt::IncludeMenuScript,
 };
 constexpr Opt kLoadedBools[] = {
     Opt::NoNag, Opt::isHorizontal, Opt::isVertical, Opt::AlignLeft, Opt::AlignCenter,
@@ -29,7 +29,7 @@ constexpr Opt kLoadedBools[] = {
     Opt::IMGUseFilePath, Opt::IMGUseThisPath, Opt::SNDUseFile, Opt::SNDUseFilePath,
     Opt::SNDUseThisPath, Opt::MayScript, Opt::UseCodebase, Opt::Arrow3D, Opt::ArrowSolid,
     Opt::SubUsesSame, Opt::AutoLoadSettings, Opt::AutoLoadProject, Opt::AutoSaveSettings,
-    Opt::AutoSaveProject, Opt::ExternalFile, Opt::ShadowCheck,
+    Opt::AutoSaveProject, Opt::ExternalFile, Opt::ShadowCheck, Opt::IncludeMenuScript,
 };
 constexpr Opt kSpinners[] = {Opt::WidthUpDown, Opt::HeightUpDown, Opt::FontSizeUpdown};
 constexpr Opt kLists[] = {Opt::ButtonType, Opt::DefaultTarget};

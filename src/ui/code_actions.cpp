@@ -3,6 +3,7 @@
 #include "codegen/generator.h"
 #include "io/text_file.h"
 #include "store/code_files.h"
+#include "store/menu_script_file.h"
 #include "store/project.h"
 #include "ui/dialog_service.h"
 #include "ui/page_code.h"
@@ -56,7 +57,17 @@ void CodeActions::SaveCode2ButtonClick(QObject* sender) {
     m_page.sourceText()->setPlainText(QString::fromStdString(line));
     if (!m_dialogs.runFileDialog(m_window, m_saveCodeDialog))
         return;
-    writeFileSafely(localPath(m_saveCodeDialog.fileName), line + "\r\n");
+    const std::string path = localPath(m_saveCodeDialog.fileName);
+    writeFileSafely(path, line + "\r\n");
+    // Code that loads the menu script wants the script beside it.
+    const GeneratorOptions& options = m_project.options();
+    if (!options.isOn(Opt::IncludeMenuScript))
+        return;
+    if (options.isOn(Opt::NoNag) ||
+        m_dialogs.ask(m_window, DialogService::Icon::Question, QObject::tr("Confirm"),
+                      QObject::tr("Save the menu script apmenu.js next to the saved file?"),
+                      QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+        writeMenuScript(path.substr(0, path.find_last_of('/') + 1));
 }
 
 void CodeActions::loadFragment(Opt memo) {

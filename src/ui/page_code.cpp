@@ -39,7 +39,11 @@ CodePage::CodePage(FormBuilder& b, QWidget* page) {
         (language == 1 ? m_saveCode1 : m_saveCode2) = save;
     }
     b.checkBox(group, Opt::IncludeBasicHTML, QStringLiteral("Include HTML basics"),
-               {480, 28, 150, 17}, QStringLiteral("Include standard tags like <HTML> and <BODY>"));
+               {410, 19, 150, 17}, QStringLiteral("Include standard tags like <HTML> and <BODY>"));
+    b.checkBox(group, Opt::IncludeMenuScript,
+               QStringLiteral("Add menu script for today's browsers"), {410, 37, 225, 17},
+               QStringLiteral("Add a line that loads apmenu.js, which shows the menu in browsers "
+                              "without Java (save apmenu.js next to the page)"));
 
     m_sourceText = new QPlainTextEdit(group);
     m_sourceText->setObjectName(QStringLiteral("SourceText"));

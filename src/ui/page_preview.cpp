@@ -1,5 +1,6 @@
 #include "ui/page_preview.h"
 
+#include "ui/menu_script.h"
 #include "ui/page_frame.h"
 
 #include <QFrame>
@@ -23,6 +24,8 @@ QWebEngineView* PreviewPage::browser() {
         // Relative to the frame: 646 x 430 at 49,41 on the page. It never shows hints.
         m_browser->setGeometry(1, 1, 646, 430);
         m_browser->setAccessibleName(QStringLiteral("Preview"));
+        // The menu shows as the script renders it: no browser runs the applet itself.
+        MenuScript::installInto(m_browser->page());
         m_browser->show();
     }
     return m_browser;

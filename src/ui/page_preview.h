@@ -17,7 +17,7 @@ public:
     PreviewPage(FormBuilder& builder, QWidget* page);
 
     QToolButton* helpButton() const { return m_helpButton; }
-    // Creates the browser on first use.
+    // Creates the browser on first use, with the menu script installed in its page.
     QWebEngineView* browser();
     bool hasBrowser() const { return m_browser != nullptr; }
 

@@ -117,6 +117,30 @@ TEST(CliTest, DefaultsThenSetsInOrderAndFragments) {
     EXPECT_EQ(r.out.substr(r.out.size() - end.size()), end);
 }
 
+// The script command hands out apmenu.js as it is; with IncludeMenuScript the page loads it.
+TEST(CliTest, MenuScript) {
+    const std::string source = readBytes(TARVINEX_MENU_SCRIPT_SOURCE);
+    TempDir dir;
+    ProcessResult r = cli({"script", "-o", dir.path()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(readBytes(dir.file("apmenu.js")), source);
+
+    r = cli({"script"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, source);
+
+    const std::string end = "\">\r\n</applet>\r\n";
+    const std::string line = "<script src=\"apmenu.js\"></script>\r\n";
+    r = cli({"generate", "--defaults", "--set", "IncludeMenuScript=1"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_GE(r.out.size(), end.size() + line.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - end.size() - line.size()), end + line);
+
+    const ProcessResult off = cli({"generate", "--defaults"});
+    EXPECT_EQ(off.out, r.out.substr(0, r.out.size() - line.size())) << "off: unchanged";
+}
+
 TEST(CliTest, ItemDecodeAndCompose) {
     ProcessResult r =
         cli({"item", "decode", "Home[Start],index.htm,_top,home.gif", "--level", "1"});
@@ -186,7 +210,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "Cannot open file /nonexistent/p.htm"},
         FailureCase{
             "InvalidLevel", {"generate", "--tree", "@deep"}, 1, "Invalid level (3) for item \"B\""},
-        FailureCase{"UncreatableOutput", {"generate", "-o", "@nofolder"}, 1, "Cannot create file"}),
+        FailureCase{"UncreatableOutput", {"generate", "-o", "@nofolder"}, 1, "Cannot create file"},
+        FailureCase{
+            "ScriptIntoMissingFolder", {"script", "-o", "@nofolder"}, 1, "Cannot create file"},
+        FailureCase{"ScriptUnknownArgument", {"script", "--all"}, 2, "unknown argument '--all'"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST(CliTest, HelpPrintsUsage) {
@@ -194,6 +221,7 @@ TEST(CliTest, HelpPrintsUsage) {
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("tarvinex-cli generate"), std::string::npos);
     EXPECT_NE(r.out.find("tarvinex-cli item compose"), std::string::npos);
+    EXPECT_NE(r.out.find("tarvinex-cli script [-o DIR]"), std::string::npos);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "model/menu_tree.h"
 #include "model/options.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -101,6 +102,35 @@ TEST_F(WorkedExample, FileBytesEndEveryLineWithCrLf) {
     const std::string bytes = generate(o, tree, GenerationMode::MenuItemsOnly, 1).toFileBytes();
     EXPECT_EQ(bytes, "{Home,index.html}\r\n{Products,products.html,_self}\r\n"
                      "{|Software,soft.html,_blank}\r\n{||Tools,tools.html}\r\n{|-}\r\n");
+}
+
+// Off, the page is what it always was; on, one line more right after the applet (before the
+// post-applet lines), and never in the menu items alone.
+TEST_F(WorkedExample, MenuScriptLineFollowsTheApplet) {
+    o.setText(Opt::PreAppletLines, "<body>");
+    o.setText(Opt::PostAppletLines, "<p>after</p>\r\n</body>");
+    for (const bool basics : {false, true}) {
+        SCOPED_TRACE(basics ? "with HTML basics" : "without HTML basics");
+        o.setOn(Opt::IncludeBasicHTML, basics);
+        o.setOn(Opt::IncludeMenuScript, false);
+        const Lines without = run(GenerationMode::FullPage, 1);
+        if (!basics) {
+            EXPECT_EQ(without, concat(concat(header(), kItems1), kClose));
+        }
+        o.setOn(Opt::IncludeMenuScript, true);
+        Lines expected = without;
+        const auto applet = std::find(expected.begin(), expected.end(), "</applet>");
+        ASSERT_NE(applet, expected.end());
+        expected.insert(applet + 1, R"(<script src="apmenu.js"></script>)");
+        const Lines with = run(GenerationMode::FullPage, 1);
+        EXPECT_EQ(with, expected);
+        if (basics) {
+            EXPECT_EQ(Lines(with.end() - 4, with.end()),
+                      (Lines{"</applet>", R"(<script src="apmenu.js"></script>)", "<p>after</p>",
+                             "</body>"}));
+        }
+        EXPECT_EQ(run(GenerationMode::MenuItemsOnly, 1), kItems1);
+    }
 }
 
 // Returns the generated lines that contain `needle`.

@@ -262,6 +262,28 @@ TEST_F(SavedSettingsTest, SaveIsOneTransaction) {
     EXPECT_EQ(remembered, "/new/menu.txt");
 }
 
+// The menu script option is stored under its own name after every older boolean, so settings
+// saved before it existed load with it off and generate the page they always did.
+TEST_F(SavedSettingsTest, MenuScriptOption) {
+    GeneratorOptions saved;
+    saved.setOn(Opt::IncludeMenuScript, true);
+    saveAllSettings(store, saved, "", programDir);
+    const std::string text = readBytes(store.filePath());
+    const auto at = [&](const char* value) { return text.find(std::string("\"") + value + "\"="); };
+    ASSERT_NE(at("IncludeMenuScript"), std::string::npos);
+    EXPECT_NE(text.find("\"IncludeMenuScript\"=\"1\""), std::string::npos);
+    EXPECT_LT(at("AutoSaveProject"), at("IncludeMenuScript"));
+    EXPECT_LT(at("IncludeMenuScript"), at("WidthUpDown"));
+    load();
+    EXPECT_TRUE(options.isOn(Opt::IncludeMenuScript));
+
+    writeBytes(store.filePath(), "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\Kelvaro Tarvinex]\n"
+                                 "\"IncludeBasicHTML\"=\"1\"\n");
+    load();
+    EXPECT_FALSE(options.isOn(Opt::IncludeMenuScript));
+    EXPECT_TRUE(options.isOn(Opt::IncludeBasicHTML));
+}
+
 TEST_F(SavedSettingsTest, ErrorsStopWhereTheyOccur) {
     GeneratorOptions saved;
     const std::string missingDir = dir.path() + "/no-such-program-dir/";

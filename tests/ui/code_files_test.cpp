@@ -96,6 +96,31 @@ private Q_SLOTS:
         QCOMPARE(f->form->saveCodeDialog().fileName, path);
     }
 
+    void saveCodeOffersTheMenuScript_data() {
+        QTest::addColumn<bool>("scriptOption");
+        QTest::addColumn<bool>("noNag");
+        QTest::addColumn<int>("answer"); // -1: no question
+        QTest::addColumn<bool>("written");
+        QTest::newRow("option off: no question") << false << false << -1 << false;
+        QTest::newRow("Yes") << true << false << int(QMessageBox::Yes) << true;
+        QTest::newRow("No") << true << false << int(QMessageBox::No) << false;
+        QTest::newRow("no nagging") << true << true << -1 << true;
+    }
+    void saveCodeOffersTheMenuScript() {
+        QFETCH(bool, scriptOption);
+        QFETCH(bool, noNag);
+        QFETCH(int, answer);
+        QFETCH(bool, written);
+        f->form->options().setOn(tarvinex::Opt::IncludeMenuScript, scriptOption);
+        f->form->options().setOn(tarvinex::Opt::NoNag, noNag);
+        if (answer >= 0)
+            f->dialogs.answers = {QMessageBox::StandardButton(answer)};
+        f->dialogs.files = {filePath(QStringLiteral("menuitems.txt"))};
+        f->find<QToolButton>("SaveCode1Button")->click();
+        QCOMPARE(QFile::exists(filePath(QStringLiteral("apmenu.js"))), written);
+        QCOMPARE(f->dialogs.messages.size(), std::size_t(answer >= 0 ? 1 : 0));
+    }
+
     void saveCodeCancelledStillShowsTheJoinedLine() {
         fillTree();
         sourceText()->setPlainText(QStringLiteral("previous\ncode"));

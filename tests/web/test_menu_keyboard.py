@@ -1,0 +1,207 @@
+"""Using the rendered menu: the keys of the menubar pattern, the mouse, links, scripts, sounds."""
+
+import time
+import unittest
+
+from selenium.webdriver.common.keys import Keys
+
+from menu_browser import BrowserTest, start_browser, stop_browser
+
+setUpModule = start_browser
+tearDownModule = stop_browser
+
+TREE = [
+    (0, "Home[Start],index.htm"),
+    (0, "Products[Produkte],products.html"),
+    (1, "Software[Software],soft.html"),
+    (2, "Tools[Werkzeuge],tools.html"),
+    (2, "Games[Spiele],games.html"),
+    (1, "-[-]"),
+    (1, "Hardware[Hardware],hard.html,_blank"),
+    (1, "Support[Hilfe]"),
+    (0, "About[Info],about.html"),
+    (1, "Team[Team],team.html,_self"),
+    (1, "Contact[Kontakt],javascript:window.__ran=(window.__ran||0)+1"),
+]
+TARGETS = {name: f"<!DOCTYPE html><title>{name}</title><p>{name}</p>"
+           for name in ("tools.html", "hard.html", "team.html")}
+RIGHT, LEFT, UP, DOWN = Keys.ARROW_RIGHT, Keys.ARROW_LEFT, Keys.ARROW_UP, Keys.ARROW_DOWN
+
+
+class KeyboardWalk(BrowserTest):
+    def expanded(self):
+        return self.browser.js("return items().filter(e => e.getAttribute('aria-expanded') === "
+                               "'true').map(e => e.textContent)")
+
+    def walk(self, steps):
+        """Presses each step's keys and checks the focused item and the open submenus."""
+        b = self.browser
+        for keys, focused, expanded in steps:
+            b.keys(*keys)
+            self.assertEqual((b.focused_label(), self.expanded()), (focused, expanded),
+                             f"after {keys!r}")
+
+    def test_the_keys_of_the_menubar_pattern(self):
+        b = self.browser
+        folder = b.load(TREE, {}, extra_files=TARGETS)
+        b.keys(Keys.TAB)
+        self.assertEqual(b.focused_label(), "Home")
+        tab_stops = "return items().filter(e => e.tabIndex === 0).map(e => e.textContent)"
+        self.assertEqual(b.js(tab_stops), ["Home"])
+        self.walk([
+            ([RIGHT], "Products", []),
+            ([RIGHT], "About", []),
+            ([RIGHT], "Home", []),           # wraps
+            ([LEFT], "About", []),
+            ([Keys.HOME], "Home", []),
+            ([Keys.END], "About", []),
+            ([LEFT], "Products", []),
+            ([DOWN], "Software", ["Products"]),
+            ([DOWN], "Hardware", ["Products"]),  # over the separator
+            ([DOWN], "Support", ["Products"]),
+            ([DOWN], "Software", ["Products"]),  # wraps
+            ([UP], "Support", ["Products"]),
+            ([Keys.HOME], "Software", ["Products"]),
+            ([Keys.END], "Support", ["Products"]),
+            ([Keys.HOME, RIGHT], "Tools", ["Products", "Software"]),
+            ([DOWN], "Games", ["Products", "Software"]),
+            ([LEFT], "Software", ["Products"]),
+            ([Keys.ESCAPE], "Products", []),
+            ([UP], "Support", ["Products"]),      # opens at the last item
+            ([RIGHT], "About", ["About"]),        # next button, its submenu open
+            ([DOWN], "Team", ["About"]),
+            ([LEFT], "Products", ["Products"]),   # previous button, its submenu open
+            ([Keys.ESCAPE], "Products", []),
+            (["h"], "Home", []),                  # type-ahead
+            (["p"], "Products", []),
+            ([Keys.ENTER], "Software", ["Products"]),
+            (["s"], "Support", ["Products"]),
+            (["s"], "Software", ["Products"]),
+            (["h"], "Hardware", ["Products"]),
+        ])
+        self.assertEqual(b.js(tab_stops), ["Products"])
+        # Space opens a submenu; Enter follows an item's link.
+        time.sleep(0.7)  # lets the type-ahead forget
+        self.walk([(["s", "s", " "], "Tools", ["Products", "Software"])])
+        b.keys(Keys.ENTER)
+        b.wait_for("return location.href.endsWith('/tools.html')")
+        self.assertTrue(b.driver.current_url.startswith("file://" + folder))
+
+    def test_tab_leaves_the_menu_and_shift_tab_returns_to_its_button(self):
+        b = self.browser
+        b.load(TREE, {}, pre="<!DOCTYPE html><button id=before>before</button>",
+               post="<button id=after>after</button>")
+        b.keys(Keys.TAB, Keys.TAB, RIGHT, DOWN)
+        self.assertEqual((b.focused_label(), self.expanded()), ("Software", ["Products"]))
+        b.keys(Keys.TAB)
+        self.assertEqual(b.js("return document.activeElement.id"), "after")
+        self.assertEqual(self.expanded(), [])
+        b.shift_tab()
+        self.assertEqual(b.focused_label(), "Products")
+
+    def test_vertical_bar(self):
+        b = self.browser
+        b.load(TREE, {"isVertical": "1"})
+        self.assertEqual(b.js("return root().querySelector('[role=menubar]')"
+                              ".getAttribute('aria-orientation')"), "vertical")
+        b.keys(Keys.TAB)
+        self.walk([
+            ([DOWN], "Products", []),
+            ([RIGHT], "Software", ["Products"]),
+            ([DOWN, DOWN], "Support", ["Products"]),
+            ([LEFT], "Products", []),
+            ([UP], "Home", []),
+            ([UP], "About", []),
+        ])
+
+
+class Mouse(BrowserTest):
+    def test_links_go_to_their_targets(self):
+        b = self.browser
+        folder = b.load(TREE, {}, extra_files=TARGETS)
+        first_window = b.driver.current_window_handle
+        b.click(b.item("Products"))
+        b.click(b.item("Hardware"))                        # _blank: a new window
+        b.wait_for("return true")
+        handles = b.driver.window_handles
+        self.assertEqual(len(handles), 2)
+        self.assertEqual(b.js("return items().filter(e => e.getAttribute('aria-expanded') "
+                              "=== 'true').length"), 0)
+        b.driver.switch_to.window([h for h in handles if h != first_window][0])
+        self.assertTrue(b.driver.current_url.endswith("/hard.html"))
+        b.driver.close()
+        b.driver.switch_to.window(first_window)
+
+        b.click(b.item("About"))
+        b.click(b.item("Team"))                            # _self: this window
+        b.wait_for("return location.href.endsWith('/team.html')")
+        self.assertEqual(b.driver.current_url, "file://" + folder + "/team.html")
+
+    def test_a_script_link_runs_only_when_its_item_is_activated(self):
+        b = self.browser
+        b.load(TREE, {})
+        ran = "return window.__ran || 0"
+        b.click(b.item("About"))
+        contact = b.item("Contact")
+        b.hover(contact)
+        b.js("item('Contact').focus()")
+        self.assertEqual(b.js(ran), 0)
+        b.keys(Keys.ENTER)
+        b.wait_for("return window.__ran === 1")
+        self.assertEqual(self.browser.js("return items().filter(e => "
+                                         "e.getAttribute('aria-expanded') === 'true').length"), 0)
+        b.click(b.item("About"))
+        b.click(b.item("Contact"))
+        b.wait_for("return window.__ran === 2")
+
+    def test_click_opens_and_closes(self):
+        b = self.browser
+        b.load(TREE, {})
+        menu_open = "return !!item('Software') && !item('Software').closest('[role=menu]').hidden"
+        b.hover(b.item("Products"))
+        time.sleep(0.2)
+        self.assertFalse(b.js(menu_open))                  # no popup on mouse-over
+        b.click(b.item("Products"))
+        self.assertTrue(b.js(menu_open))
+        b.hover(b.item("About"))                           # an open menu follows the mouse
+        b.wait_for("return item('About').getAttribute('aria-expanded') === 'true'")
+        self.assertFalse(b.js(menu_open))
+        b.click(b.item("About"))
+        self.assertEqual(b.js("return item('About').getAttribute('aria-expanded')"), "false")
+        b.click(b.item("Products"))
+        b.move_away()
+        time.sleep(0.6)
+        self.assertTrue(b.js(menu_open))                   # stays while the mouse is away
+        b.driver.find_element("tag name", "html").click()  # a click elsewhere closes it
+        self.assertFalse(b.js(menu_open))
+
+    def test_popup_on_mouse_over(self):
+        b = self.browser
+        b.load(TREE, {"popupOver": "1"})
+        b.hover(b.item("Products"))
+        b.wait_for("return item('Products').getAttribute('aria-expanded') === 'true'")
+        b.hover(b.item("Software"))
+        b.wait_for("return item('Software').getAttribute('aria-expanded') === 'true'")
+        b.hover(b.item("Tools"))
+        time.sleep(0.2)
+        self.assertEqual(b.js("return item('Software').getAttribute('aria-expanded')"), "true")
+        b.move_away()
+        b.wait_for("return item('Products').getAttribute('aria-expanded') === 'false'")
+
+    def test_sounds_play_after_the_first_interaction(self):
+        b = self.browser
+        b.load(TREE, {"UseSound": "1", "UseSoundfilename": "sounds\\over.wav",
+                      "UseSoundclick": "click.au"})
+        played = "return window.__played"
+        b.hover(b.item("Home"))
+        b.hover(b.item("Products"))
+        self.assertEqual(b.js(played), [])                 # nobody has used the page yet
+        b.click(b.item("Products"))
+        self.assertEqual(b.js(played), ["click.au"])
+        b.hover(b.item("Software"))
+        b.wait_for("return __played.length === 2")
+        self.assertEqual(b.js(played), ["click.au", "over.wav"])
+
+
+if __name__ == "__main__":
+    unittest.main()

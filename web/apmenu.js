@@ -1,0 +1,1159 @@
+/*
+ * apmenu.js: shows the apPopupMenu applet blocks of a page as working HTML menu bars.
+ *
+ * Copy this file next to the page and load it after the applet block:
+ *
+ *     </applet>
+ *     <script src="apmenu.js"></script>
+ *
+ * Every <applet> whose code is "apPopupMenu" (with or without ".class") becomes a menu bar built
+ * from its <param> lines, of the applet's width and height; the applet box itself is hidden.
+ * Nothing else on the page is touched. The menu follows the WAI-ARIA menubar pattern: Tab reaches
+ * it, the arrow keys, Home, End, Enter, Space, Escape and typed letters move through it.
+ *
+ * Written for Tarvinex. Plain JavaScript, no dependencies, no build step.
+ */
+(function () {
+    'use strict';
+
+    // Loaded twice (a page that loads it and a browser that injects it): one copy does the work.
+    if (window.apMenu && typeof window.apMenu.init === 'function') {
+        if (document.readyState !== 'loading') window.apMenu.init();
+        return;
+    }
+
+    const APPLET_CODE = 'appopupmenu';
+    const SVG_NS = 'http://www.w3.org/2000/svg';
+    const COMPACT_QUERY = '(max-width: 480px)';
+    const HOVER_DELAY = 120; // ms before a submenu follows the mouse inside a popup
+    const LEAVE_DELAY = 400; // ms before menus opened by mouse-over close after the mouse left
+    const TYPE_AHEAD_PAUSE = 600; // ms after which typed letters start a new search
+    const FIRST_ITEMS = 60; // items a long submenu shows when it opens (more than a screenful)
+    const LATER_ITEMS = 400; // items it adds in each task after that
+
+    // The colours of a new menu in Tarvinex, for a colour parameter missing or not a colour.
+    const DEFAULT_COLOURS = {
+        backcolor: 'FFCC99',
+        backhighcolor: 'FF5D00',
+        fontcolor: 'DF7000',
+        fonthighcolor: 'FEEFE6',
+        shadowcolor: 'DF7000',
+        shadowhighcolor: 'FEEFE6',
+    };
+
+    const STYLE = `
+:host {
+    all: initial;
+    display: inline-flex;
+    position: relative;
+    vertical-align: top;
+    box-sizing: border-box;
+    max-width: 100%;
+}
+*, *::before, *::after { box-sizing: border-box; }
+[hidden] { display: none !important; }
+ul { list-style: none; margin: 0; padding: 0; }
+li { display: block; margin: 0; padding: 0; }
+.bar {
+    flex: 1 1 auto;
+    display: flex;
+    flex-wrap: wrap;
+    min-width: 0;
+    background-color: var(--bg);
+    background-image: var(--pic);
+    color: var(--fg);
+    line-height: normal;
+    text-align: left;
+    white-space: nowrap;
+}
+.bar.vertical { flex-direction: column; flex-wrap: nowrap; }
+.bar > li { display: flex; flex: 1 1 0; min-width: max-content; }
+.bar.vertical > li { flex: 1 1 auto; min-width: 0; }
+.item {
+    --l: var(--light);
+    --d: var(--dark);
+    flex: 1 1 auto;
+    display: flex;
+    align-items: center;
+    gap: 0.35em;
+    min-width: 0;
+    margin: 0;
+    padding: 1px 6px;
+    color: var(--fg);
+    background-color: transparent;
+    text-shadow: var(--ts);
+    text-decoration: none;
+    font: inherit;
+    cursor: default;
+    outline: none;
+    user-select: none;
+    -webkit-tap-highlight-color: transparent;
+}
+.item[href] { cursor: pointer; }
+.item:hover, .item:focus, .item[aria-expanded="true"] {
+    --l: var(--light-hi);
+    --d: var(--dark-hi);
+    color: var(--fg-hi);
+    background-color: var(--bg-hi);
+    text-shadow: var(--ts-hi);
+}
+.item:focus-visible { outline: 2px solid var(--fg-hi); outline-offset: -4px; }
+.label { flex: 1 1 auto; min-width: 0; overflow: hidden; text-overflow: ellipsis; text-align: var(--align); }
+.image { vertical-align: middle; margin-right: 0.3em; }
+.arrow { flex: none; width: 0.55em; height: 0.55em; overflow: visible; }
+.arrow .face { fill: currentColor; }
+.arrow .lit { fill: none; stroke: var(--l); stroke-width: 1.2; }
+.arrow .shade { fill: none; stroke: var(--d); stroke-width: 1.2; }
+
+.b3d { border: 2px solid; border-color: var(--light) var(--dark) var(--dark) var(--light); }
+
+/* Button types of the bar: 0 none, 1 flat raised under the mouse, 2 flat, 3 raised and pressed
+   under the mouse, 4 raised, 5 raised and raised further under the mouse. */
+.bt1 > li > .item:hover, .bt1 > li > .item:focus { box-shadow: inset 1px 1px 0 var(--l), inset -1px -1px 0 var(--d); }
+.bt1 > li > .item[aria-expanded="true"] { box-shadow: inset 1px 1px 0 var(--d), inset -1px -1px 0 var(--l); }
+.bt2 > li > .item { box-shadow: inset 0 0 0 1px var(--d); }
+.bt3 > li > .item, .bt4 > li > .item, .bt5 > li > .item {
+    box-shadow: inset 2px 2px 0 var(--l), inset -2px -2px 0 var(--d);
+    padding: 2px 7px;
+}
+.bt3 > li > .item:hover, .bt3 > li > .item:focus, .bt3 > li > .item[aria-expanded="true"] {
+    box-shadow: inset 2px 2px 0 var(--d), inset -2px -2px 0 var(--l);
+}
+.bt5 > li > .item:hover, .bt5 > li > .item:focus {
+    box-shadow: inset 3px 3px 0 var(--l), inset -3px -3px 0 var(--d), inset -4px -4px 0 var(--dark-hi);
+}
+.bt5 > li > .item[aria-expanded="true"] { box-shadow: inset 3px 3px 0 var(--d), inset -3px -3px 0 var(--l); }
+
+.menu {
+    position: fixed;
+    z-index: 2147483000;
+    display: block;
+    min-width: 8em;
+    overflow-y: auto;
+    overscroll-behavior: contain;
+    padding: 2px;
+    border: 1px solid var(--dark);
+    background-color: var(--bg);
+    background-image: var(--pic);
+    box-shadow: 2px 3px 6px rgba(0, 0, 0, 0.35);
+}
+.bar.b3d .menu { border: 2px solid; border-color: var(--light) var(--dark) var(--dark) var(--light); }
+.menu > li > .item {
+    display: block;
+    position: relative;
+    padding: 3px 1.6em 3px 8px;
+    text-align: var(--align);
+}
+.menu .arrow { position: absolute; right: 0.5em; top: 50%; margin-top: -0.275em; }
+.sysfont .menu { font: menu; font-size: 13px; }
+.separator { flex: none; margin: 3px 2px; border-top: 1px solid var(--dark); border-bottom: 1px solid var(--light); }
+.bar > .separator { margin: 2px 3px; border: 0; border-left: 1px solid var(--dark); border-right: 1px solid var(--light); }
+.bar.vertical > .separator { margin: 3px 2px; border: 0; border-top: 1px solid var(--dark); border-bottom: 1px solid var(--light); }
+.status {
+    position: absolute;
+    width: 1px;
+    height: 1px;
+    overflow: hidden;
+    clip-path: inset(50%);
+    white-space: nowrap;
+}
+
+/* Narrow screens: the bar stacks its items and submenus open in place, below their item. */
+@media ${COMPACT_QUERY} {
+    :host { display: flex; width: auto !important; }
+    .bar, .bar.vertical { flex-direction: column; flex-wrap: nowrap; }
+    .bar > li, .bar.vertical > li { flex: none; flex-direction: column; align-items: stretch; min-width: 0; }
+    .item { min-height: 2.5em; padding: 4px 10px; }
+    .menu, .bar.b3d .menu {
+        position: static;
+        min-width: 0;
+        max-height: none !important;
+        overflow: visible;
+        padding: 0 0 0 1.2em;
+        border: 0;
+        box-shadow: none;
+    }
+    .arrow.right { transform: rotate(90deg); }
+    .bar > .separator { margin: 3px 2px; border: 0; border-top: 1px solid var(--dark); border-bottom: 1px solid var(--light); }
+}
+`;
+
+    let sharedSheet = null;
+
+    function adoptStyle(shadow) {
+        if ('adoptedStyleSheets' in shadow && typeof CSSStyleSheet === 'function') {
+            try {
+                if (!sharedSheet) {
+                    sharedSheet = new CSSStyleSheet();
+                    sharedSheet.replaceSync(STYLE);
+                }
+                shadow.adoptedStyleSheets = [sharedSheet];
+                return;
+            } catch (e) {
+                // An engine without constructable style sheets: fall through.
+            }
+        }
+        const style = document.createElement('style');
+        style.textContent = STYLE;
+        shadow.appendChild(style);
+    }
+
+    // ---- Reading the parameters -------------------------------------------------------------
+
+    function isMenuApplet(applet) {
+        let code = (applet.getAttribute('code') || '').trim().toLowerCase();
+        if (code.endsWith('.class')) code = code.slice(0, -6);
+        return code === APPLET_CODE;
+    }
+
+    // The value of a <param>. A double quote typed into a value ends the attribute early and the
+    // HTML parser turns the rest of the line into attribute names; joining them back restores as
+    // much as the parser kept (it lower-cases names and drops repeated ones).
+    function paramValue(param) {
+        let value = null;
+        const rest = [];
+        for (const attr of param.attributes) {
+            if (value === null) {
+                if (attr.name === 'value') value = attr.value;
+            } else if (attr.name !== 'name') {
+                rest.push(attr.value ? attr.name + '=' + attr.value : attr.name);
+            }
+        }
+        if (value !== null && rest.length) {
+            let tail = rest.join(' ');
+            if (tail.endsWith('"')) tail = tail.slice(0, -1);
+            value += '"' + tail;
+        }
+        return value;
+    }
+
+    // Parameter names are matched without regard to case; the first of a name counts.
+    function readParams(applet) {
+        const params = new Map();
+        for (const param of applet.getElementsByTagName('param')) {
+            const name = (param.getAttribute('name') || '').trim().toLowerCase();
+            if (!name || params.has(name)) continue;
+            const value = paramValue(param);
+            if (value !== null) params.set(name, value);
+        }
+        return params;
+    }
+
+    function flag(value, otherwise) {
+        if (value === undefined) return otherwise;
+        const v = value.trim().toLowerCase();
+        if (v === 'true' || v === '1' || v === 'yes') return true;
+        if (v === 'false' || v === '0' || v === 'no') return false;
+        return otherwise;
+    }
+
+    // "RRGGBB" (upper or lower case, an optional "#", characters after the sixth ignored).
+    function colour(value, fallback) {
+        let t = (value || '').trim();
+        if (t.startsWith('#')) t = t.slice(1);
+        t = t.slice(0, 6);
+        return /^[0-9a-fA-F]{6}$/.test(t) ? t.toUpperCase() : fallback;
+    }
+
+    // Mixes a colour with white (amount > 0) or black (amount < 0).
+    function shade(hex, amount) {
+        const target = amount > 0 ? 255 : 0;
+        const a = Math.abs(amount);
+        let out = '#';
+        for (let i = 0; i < 6; i += 2) {
+            const c = parseInt(hex.slice(i, i + 2), 16);
+            out += Math.round(c + (target - c) * a)
+                .toString(16)
+                .padStart(2, '0');
+        }
+        return out;
+    }
+
+    // "Name,size,style": style 0 plain, 1 bold, 2 italic, 3 both.
+    function font(value) {
+        const parts = (value || '').split(',');
+        const family = (parts[0] || '').replace(/["\\;{}<>]/g, '').trim();
+        let size = parseInt(parts[1], 10);
+        if (!(size > 0)) size = 12;
+        size = Math.min(Math.max(size, 6), 200);
+        const style = parseInt(parts[2], 10) || 0;
+        return { family, size, bold: (style & 1) !== 0, italic: (style & 2) !== 0 };
+    }
+
+    // A width or height attribute: "300" (pixels) or "100%".
+    function dimension(value) {
+        const m = /^\s*(\d+(?:\.\d+)?)\s*(%|px)?\s*$/i.exec(value || '');
+        if (!m) return '';
+        return m[1] + (m[2] === '%' ? '%' : 'px');
+    }
+
+    // An address of a picture or sound, against the page's own address.
+    function resourceUrl(value) {
+        const text = (value || '').trim();
+        if (!text) return '';
+        let url;
+        try {
+            url = new URL(text.replace(/\\/g, '/'), document.baseURI);
+        } catch (e) {
+            return '';
+        }
+        return /^(https?|file|data|blob):$/.test(url.protocol) ? url.href : '';
+    }
+
+    function cssUrl(href) {
+        return 'url("' + href.replace(/["\\\n\r]/g, (c) => '\\' + c.charCodeAt(0).toString(16) + ' ') + '")';
+    }
+
+    const IMAGE_FILE = /\.(gif|png|jpe?g|bmp|webp|svg|ico)(?:[?#].*)?$/i;
+    const SCRIPT_LINK = /^\s*javascript:/i;
+
+    function openBrackets(text) {
+        let depth = 0;
+        for (const c of text) {
+            if (c === '(') depth++;
+            else if (c === ')') depth--;
+        }
+        return depth;
+    }
+
+    // One entry between braces: bars for the level, the label, then ",link", ",target" and, for a
+    // top-level item, ",image" as present. "-" alone is a separator. Reading an entry finds its
+    // level and whether it is a separator; its fields wait until its item is made.
+    function scanEntry(raw) {
+        let level = 0;
+        while (raw.charCodeAt(level) === 124 /* | */) level++;
+        const body = level ? raw.slice(level) : raw;
+        return {
+            level, depth: 0, body, parsed: false, label: '', link: '', target: '', image: '',
+            sep: body.length < 24 && /^\s*-[\s,]*$/.test(body),
+            children: null, items: null, parent: null, el: null, li: null, popup: null, built: 0,
+        };
+    }
+
+    function fields(node) {
+        if (node.parsed) return node;
+        node.parsed = true;
+        let raw = node.body;
+        const lineEnd = raw.indexOf('\n');
+        if (lineEnd >= 0) raw = raw.slice(0, lineEnd);
+        if (raw.endsWith('\r')) raw = raw.slice(0, -1);
+        const level = node.level;
+        const parts = raw.split(',');
+        node.label = parts[0];
+        const count = parts.length - 1;
+        if (count === 0) return node;
+        let link = parts[1];
+        let used = 1; // parts taken by the link
+        // A script link may hold commas of its own: keep its brackets together.
+        if (count > 1 && SCRIPT_LINK.test(link)) {
+            while (used < count && openBrackets(link) > 0) link += ',' + parts[++used];
+        }
+        node.link = link.trim();
+        const more = count - used; // parts after the link
+        if (more === 0) {
+            if (level === 0 && IMAGE_FILE.test(node.link)) {
+                node.image = node.link;
+                node.link = '';
+            }
+        } else {
+            const next = parts[used + 1].trim();
+            if (level === 0 && more === 1 && IMAGE_FILE.test(next)) {
+                node.image = next;
+            } else {
+                node.target = next;
+                if (level === 0 && more > 1) node.image = parts.slice(used + 2).join(',').trim();
+            }
+        }
+        return node;
+    }
+
+    // The "menuItems" value: one "{...}" entry per item, in tree order. An entry left open ends
+    // where the next one begins; text between entries is ignored.
+    function parseEntries(text) {
+        const pieces = (text || '').split('{');
+        const entries = [];
+        for (let i = 1; i < pieces.length; i++) {
+            const piece = pieces[i];
+            const close = piece.indexOf('}');
+            entries.push(scanEntry(close >= 0 ? piece.slice(0, close) : piece));
+        }
+        return entries;
+    }
+
+    // Builds the tree from the entries' levels. An entry deeper than one below the item before it
+    // hangs under that item; a separator never gets children.
+    function buildTree(entries) {
+        const root = { depth: -1, children: [], items: null, parent: null };
+        const open = [root]; // open[d]: the item that takes children at depth d
+        let deepest = 0;
+        for (let i = 0; i < entries.length; i++) {
+            const node = entries[i];
+            const depth = node.level < deepest ? node.level : deepest;
+            const parent = open[depth];
+            node.depth = depth;
+            node.parent = parent;
+            if (parent.children) parent.children.push(node);
+            else parent.children = [node];
+            if (node.sep) {
+                deepest = depth;
+            } else {
+                open[depth + 1] = node;
+                deepest = depth + 1;
+            }
+        }
+        return root;
+    }
+
+    // The items of a menu that take focus (no separators).
+    function itemsOf(node) {
+        if (!node.items) node.items = node.children ? node.children.filter((c) => !c.sep) : [];
+        return node.items;
+    }
+
+    function fileTitle(path) {
+        const name = path.split(/[\\/:]/).pop() || path;
+        return name.replace(/\.[^.]*$/, '');
+    }
+
+    // ---- Shared page state ------------------------------------------------------------------
+
+    // Sounds play only after the reader has used the page, as browsers require.
+    let interacted = false;
+    const markInteracted = () => {
+        interacted = true;
+    };
+    window.addEventListener('pointerdown', markInteracted, true);
+    window.addEventListener('keydown', markInteracted, true);
+
+    function hasInteracted() {
+        return interacted || !!(navigator.userActivation && navigator.userActivation.hasBeenActive);
+    }
+
+    const sounds = new Map();
+
+    function playSound(url) {
+        if (!url || !hasInteracted()) return;
+        try {
+            let audio = sounds.get(url);
+            if (!audio) {
+                audio = new Audio(url);
+                audio.preload = 'auto';
+                sounds.set(url, audio);
+            }
+            audio.currentTime = 0;
+            const played = audio.play();
+            if (played && typeof played.catch === 'function') played.catch(() => {});
+        } catch (e) {
+            // A sound that cannot play is no reason to stop the menu.
+        }
+    }
+
+    const nodeOfElement = new WeakMap();
+    let compactQuery = null;
+
+    function isCompact() {
+        if (!compactQuery && window.matchMedia) compactQuery = window.matchMedia(COMPACT_QUERY);
+        return !!(compactQuery && compactQuery.matches);
+    }
+
+    const now = () => (window.performance && performance.now ? performance.now() : Date.now());
+
+    // ---- One menu bar -----------------------------------------------------------------------
+
+    class MenuBar {
+        constructor(applet) {
+            const started = now();
+            const p = readParams(applet);
+            this.applet = applet;
+            this.horizontal = flag(p.get('ishorizontal'), true);
+            this.popupOver = flag(p.get('popupover'), false);
+            this.border3d = flag(p.get('3dborder'), false);
+            const align = (p.get('aligntext') || '').trim().toLowerCase();
+            this.align = align === 'center' || align === 'right' ? align : 'left';
+            const type = parseInt(p.get('buttontype'), 10);
+            this.buttonType = type >= 0 && type <= 5 ? type : 0;
+            this.arrows = flag(p.get('showarrows'), true);
+            this.solidArrows = flag(p.get('solidarrows'), false);
+            this.colours = {};
+            for (const name of Object.keys(DEFAULT_COLOURS))
+                this.colours[name] = colour(p.get(name), DEFAULT_COLOURS[name]);
+            this.textShadow = p.has('shadowcolor') || p.has('shadowhighcolor');
+            this.font = font(p.get('font'));
+            this.systemSubFont = flag(p.get('systemsubfont'), false);
+            this.statusString = p.get('statusstring') || '';
+            this.statusLink = (p.get('status') || '').trim().toLowerCase() === 'link';
+            this.backPic = resourceUrl(p.get('backpic'));
+            this.clickSound = resourceUrl(p.get('clicksound'));
+            this.overSound = resourceUrl(p.get('oversound'));
+
+            const entries = parseEntries(p.get('menuitems'));
+            this.itemCount = entries.length;
+            this.root = buildTree(entries);
+            this.open = []; // the expanded items, one per level from the bar down
+            this.hoverTimer = 0;
+            this.leaveTimer = 0;
+            this.hovered = null;
+            this.clicked = null; // the item whose submenu a click opened
+            this.typed = '';
+            this.typedAt = 0;
+            this.arrowTemplates = {};
+
+            this.build();
+            this.buildTime = now() - started;
+            this.readyAt = now();
+        }
+
+        build() {
+            const applet = this.applet;
+            const host = document.createElement('ap-menu');
+            this.host = host;
+            const width = dimension(applet.getAttribute('width'));
+            const height = dimension(applet.getAttribute('height'));
+            if (width) host.style.width = width;
+            if (height) host.style.minHeight = height;
+            const name = (applet.getAttribute('name') || '').trim();
+
+            const shadow = host.attachShadow({ mode: 'open' });
+            this.shadowRoot = shadow;
+            adoptStyle(shadow);
+
+            const bar = document.createElement('ul');
+            this.bar = bar;
+            bar.className = 'bar bt' + this.buttonType + (this.horizontal ? '' : ' vertical') +
+                (this.border3d ? ' b3d' : '') + (this.systemSubFont ? ' sysfont' : '');
+            this.applyLook(bar);
+            const top = itemsOf(this.root);
+            if (top.length) {
+                host.setAttribute('role', 'navigation');
+                host.setAttribute('aria-label', name || 'Menu');
+                bar.setAttribute('role', 'menubar');
+                bar.setAttribute('aria-label', name || 'Menu');
+                this.updateOrientation();
+            }
+            const fragment = document.createDocumentFragment();
+            for (const node of this.root.children) fragment.appendChild(this.makeItem(node, true));
+            bar.appendChild(fragment);
+            if (top.length) top[0].el.tabIndex = 0;
+            this.tabStop = top[0] || null;
+            shadow.appendChild(bar);
+
+            this.status = document.createElement('div');
+            this.status.className = 'status';
+            this.status.setAttribute('role', 'status');
+            this.status.setAttribute('aria-live', 'polite');
+            shadow.appendChild(this.status);
+
+            this.listen();
+            applet.parentNode.insertBefore(host, applet);
+            applet.style.setProperty('display', 'none', 'important');
+        }
+
+        applyLook(bar) {
+            const c = this.colours;
+            const set = (name, value) => bar.style.setProperty(name, value);
+            set('--bg', '#' + c.backcolor);
+            set('--bg-hi', '#' + c.backhighcolor);
+            set('--fg', '#' + c.fontcolor);
+            set('--fg-hi', '#' + c.fonthighcolor);
+            set('--light', shade(c.backcolor, 0.55));
+            set('--dark', shade(c.backcolor, -0.45));
+            set('--light-hi', shade(c.backhighcolor, 0.55));
+            set('--dark-hi', shade(c.backhighcolor, -0.45));
+            set('--ts', this.textShadow ? '1px 1px 0 #' + c.shadowcolor : 'none');
+            set('--ts-hi', this.textShadow ? '1px 1px 0 #' + c.shadowhighcolor : 'none');
+            set('--pic', this.backPic ? cssUrl(this.backPic) : 'none');
+            set('--align', this.align);
+            const f = this.font;
+            bar.style.fontFamily = (f.family ? '"' + f.family + '", ' : '') + 'sans-serif';
+            bar.style.fontSize = f.size + 'px';
+            bar.style.fontWeight = f.bold ? 'bold' : 'normal';
+            bar.style.fontStyle = f.italic ? 'italic' : 'normal';
+        }
+
+        vertical() {
+            return !this.horizontal || isCompact();
+        }
+
+        updateOrientation() {
+            if (this.bar.getAttribute('role') === 'menubar')
+                this.bar.setAttribute('aria-orientation', this.vertical() ? 'vertical' : 'horizontal');
+        }
+
+        // What the status bar showed: the status string over a bar button; over a menu item its
+        // text or its link, as the page asks.
+        statusOf(node) {
+            if (node.depth === 0 && this.statusString) return this.statusString;
+            if (this.statusLink && node.link) return node.link;
+            return node.label.trim();
+        }
+
+        arrow(down) {
+            const key = down ? 'down' : 'right';
+            if (!this.arrowTemplates[key]) {
+                const svg = document.createElementNS(SVG_NS, 'svg');
+                svg.setAttribute('class', 'arrow ' + key);
+                svg.setAttribute('viewBox', '0 0 8 8');
+                svg.setAttribute('aria-hidden', 'true');
+                svg.setAttribute('focusable', 'false');
+                const shape = (tag, cls, points) => {
+                    const el = document.createElementNS(SVG_NS, tag);
+                    el.setAttribute('class', cls);
+                    el.setAttribute('points', points);
+                    svg.appendChild(el);
+                };
+                shape('polygon', 'face', down ? '0,2 8,2 4,7' : '2,0 7,4 2,8');
+                if (!this.solidArrows) {
+                    // Lit from the top left, like the raised buttons.
+                    shape('polyline', 'lit', down ? '4,7 0,2 8,2' : '2,8 2,0 7,4');
+                    shape('polyline', 'shade', down ? '8,2 4,7' : '7,4 2,8');
+                }
+                this.arrowTemplates[key] = svg;
+            }
+            return this.arrowTemplates[key].cloneNode(true);
+        }
+
+        makeItem(node, inBar) {
+            fields(node);
+            const li = document.createElement('li');
+            if (node.sep) {
+                li.className = 'separator';
+                li.setAttribute('role', 'separator');
+                if (inBar && this.horizontal) li.setAttribute('aria-orientation', 'vertical');
+                return li;
+            }
+            li.setAttribute('role', 'none');
+            const a = document.createElement('a');
+            a.className = 'item';
+            a.setAttribute('role', 'menuitem');
+            a.tabIndex = -1;
+            if (node.link) {
+                try {
+                    a.setAttribute('href', node.link);
+                    if (node.target && !SCRIPT_LINK.test(node.link)) {
+                        a.setAttribute('target', node.target);
+                        if (node.target.toLowerCase() === '_blank') a.setAttribute('rel', 'noopener');
+                    }
+                } catch (e) {
+                    // A page policy that refuses the address leaves the item without a link.
+                }
+            }
+            if (inBar) {
+                // A bar button: its picture and text in one box that the alignment moves.
+                const label = document.createElement('span');
+                label.className = 'label';
+                const imageUrl = resourceUrl(node.image);
+                if (imageUrl) {
+                    const img = document.createElement('img');
+                    img.className = 'image';
+                    img.alt = node.label.trim() ? '' : fileTitle(node.image);
+                    img.addEventListener('error', () => {
+                        img.remove();
+                        if (!label.textContent) label.textContent = fileTitle(node.image);
+                    });
+                    img.setAttribute('src', imageUrl);
+                    label.appendChild(img);
+                }
+                if (node.label) label.appendChild(document.createTextNode(node.label));
+                a.appendChild(label);
+            } else if (node.label) {
+                a.appendChild(document.createTextNode(node.label));
+            }
+            if (this.hasSubmenu(node)) {
+                a.setAttribute('aria-haspopup', 'true');
+                a.setAttribute('aria-expanded', 'false');
+                if (this.arrows) a.appendChild(this.arrow(inBar && this.horizontal));
+            }
+            const tip = this.statusOf(node);
+            if (tip) a.title = tip;
+            li.appendChild(a);
+            node.el = a;
+            node.li = li;
+            nodeOfElement.set(a, node);
+            return li;
+        }
+
+        hasSubmenu(node) {
+            return !!(node && node.children && itemsOf(node).length);
+        }
+
+        // Submenus are built the first time they open.
+        // Submenus are built the first time they open; a long one shows its first items at once
+        // and gets the rest between the next frames.
+        popupOf(node) {
+            if (node.popup) return node.popup;
+            const ul = document.createElement('ul');
+            ul.className = 'menu';
+            ul.setAttribute('role', 'menu');
+            ul.setAttribute('aria-label', node.label.trim() || fileTitle(node.image || '') || 'Submenu');
+            ul.hidden = true;
+            node.popup = ul;
+            node.built = 0;
+            this.buildItems(node, FIRST_ITEMS);
+            node.li.appendChild(ul);
+            if (node.built < node.children.length) this.buildLater(node);
+            return ul;
+        }
+
+        buildItems(node, count) {
+            const end = Math.min(node.children.length, node.built + count);
+            const fragment = document.createDocumentFragment();
+            for (let i = node.built; i < end; i++) fragment.appendChild(this.makeItem(node.children[i], false));
+            node.popup.appendChild(fragment);
+            node.built = end;
+        }
+
+        buildLater(node) {
+            setTimeout(() => {
+                this.buildItems(node, LATER_ITEMS);
+                if (!isCompact() && this.open.includes(node)) this.place(node);
+                if (node.built < node.children.length) this.buildLater(node);
+            }, 0);
+        }
+
+        // All items of a submenu at once, for a key that goes to the far end of it.
+        finish(node) {
+            if (node.popup && node.built < node.children.length) {
+                this.buildItems(node, Infinity);
+                if (!isCompact() && this.open.includes(node)) this.place(node);
+            }
+        }
+
+        // ---- Opening and closing ----
+
+        expand(node) {
+            if (!this.hasSubmenu(node)) {
+                this.collapseFrom(node.depth);
+                return;
+            }
+            if (this.open[node.depth] === node) {
+                this.collapseFrom(node.depth + 1);
+                return;
+            }
+            this.collapseFrom(node.depth);
+            const popup = this.popupOf(node);
+            popup.hidden = false;
+            node.el.setAttribute('aria-expanded', 'true');
+            this.open.push(node);
+            if (!isCompact()) this.place(node);
+        }
+
+        // Closes the submenus of the levels from `depth` down. Focus inside them goes to the item
+        // that opened the outermost one closed.
+        collapseFrom(depth) {
+            while (this.open.length > depth) {
+                const node = this.open.pop();
+                const active = this.shadowRoot.activeElement;
+                if (active && node.popup.contains(active)) node.el.focus({ preventScroll: true });
+                node.popup.hidden = true;
+                node.popup.style.maxHeight = '';
+                node.el.setAttribute('aria-expanded', 'false');
+                if (this.clicked === node) this.clicked = null;
+            }
+        }
+
+        closeAll() {
+            clearTimeout(this.hoverTimer);
+            clearTimeout(this.leaveTimer);
+            this.collapseFrom(0);
+        }
+
+        // Puts a popup beside its item (below a button of a horizontal bar), inside the window.
+        place(node) {
+            const popup = node.popup;
+            const r = node.el.getBoundingClientRect();
+            // The window's size without scroll bars (a page without a doctype keeps it on <body>).
+            const view = document.compatMode === 'BackCompat' && document.body ? document.body : document.documentElement;
+            const vw = view.clientWidth || window.innerWidth;
+            const vh = view.clientHeight || window.innerHeight;
+            const dropDown = node.depth === 0 && this.horizontal;
+            const minWidth = dropDown ? Math.round(r.width) + 'px' : '';
+            if (popup.style.minWidth !== minWidth) popup.style.minWidth = minWidth;
+            // The items never wrap, so the width does not depend on the place; the height is the
+            // full one even while a limit makes the popup scroll.
+            const w = popup.offsetWidth;
+            const h = popup.scrollHeight + popup.offsetHeight - popup.clientHeight;
+            let x;
+            let y;
+            let limit = '';
+            if (dropDown) {
+                x = Math.min(r.left, vw - w);
+                const below = vh - r.bottom;
+                const above = r.top;
+                if (h <= below || below >= above) {
+                    y = r.bottom;
+                    if (h > below) limit = Math.max(below, 0) + 'px';
+                } else if (h <= above) {
+                    y = r.top - h;
+                } else {
+                    y = 0;
+                    limit = above + 'px';
+                }
+            } else {
+                x = r.right + w <= vw ? r.right : r.left - w;
+                // The first item level with the item that opened it.
+                const first = popup.firstElementChild;
+                y = r.top - popup.clientTop - (first ? first.offsetTop : 0);
+                if (y + h > vh) y = vh - h;
+                if (y < 0) {
+                    y = 0;
+                    limit = vh + 'px';
+                }
+            }
+            if (popup.style.maxHeight !== limit) popup.style.maxHeight = limit;
+            popup.style.left = Math.max(0, Math.round(x)) + 'px';
+            popup.style.top = Math.round(y) + 'px';
+        }
+
+        // After a scroll or a new window size: the popups follow their items. A popup that
+        // scrolled moves only the popups opened from it.
+        reposition(scrolled) {
+            if (isCompact() || !this.open.length) return;
+            let from = 0;
+            if (scrolled) {
+                const index = this.open.findIndex((n) => n.popup === scrolled);
+                if (index >= 0) from = index + 1;
+            }
+            for (let i = from; i < this.open.length; i++) this.place(this.open[i]);
+        }
+
+        // ---- Focus ----
+
+        // The bar keeps one tab stop: the button that last had focus.
+        setTabStop(node) {
+            if (node.depth !== 0 || this.tabStop === node) return;
+            if (this.tabStop) this.tabStop.el.tabIndex = -1;
+            node.el.tabIndex = 0;
+            this.tabStop = node;
+        }
+
+        focus(node) {
+            if (!node) return;
+            if (!node.el) this.finish(node.parent);
+            this.setTabStop(node);
+            node.el.focus();
+        }
+
+        focusWithin() {
+            const active = this.shadowRoot.activeElement;
+            return !!(active && nodeOfElement.has(active));
+        }
+
+        topOf(node) {
+            while (node.depth > 0) node = node.parent;
+            return node;
+        }
+
+        // Moves along the bar; a submenu that was open follows to the new button.
+        moveInBar(node, step) {
+            const items = itemsOf(this.root);
+            const next = items[(items.indexOf(node) + step + items.length) % items.length];
+            const wasOpen = this.open.length > 0;
+            this.focus(next);
+            if (wasOpen) this.expand(next);
+        }
+
+        say(text) {
+            if (text && this.status.textContent !== text) this.status.textContent = text;
+        }
+
+        // ---- Activation ----
+
+        // A mouse click or Enter/Space on an item.
+        activate(node, event) {
+            playSound(this.clickSound);
+            if (this.hasSubmenu(node)) {
+                const isOpen = this.open[node.depth] === node;
+                // An item with a submenu and a link of its own: where the mouse-over opens the
+                // submenu, a click follows the link; elsewhere the second click does.
+                const hoverOpened = !isCompact() && (this.popupOver || node.depth > 0);
+                if (isOpen && node.link && (hoverOpened || this.clicked === node)) {
+                    this.closeAll();
+                    return;
+                }
+                if (event) event.preventDefault();
+                if (isOpen && ((node.depth === 0 && !this.popupOver) || isCompact())) {
+                    this.collapseFrom(node.depth);
+                } else {
+                    this.expand(node);
+                    this.clicked = node;
+                }
+                return;
+            }
+            const inPopup = node.depth > 0;
+            this.closeAll();
+            if (inPopup) this.focus(this.topOf(node));
+            // The link's own default action follows: the page navigates or runs its script.
+        }
+
+        typeAhead(node, key) {
+            const t = now();
+            if (t - this.typedAt > TYPE_AHEAD_PAUSE) this.typed = '';
+            this.typedAt = t;
+            this.typed += key.toLowerCase();
+            const items = itemsOf(node.parent);
+            const search = (typed) => {
+                // One letter typed again and again steps through the items it begins.
+                const repeated = /^(.)\1*$/.test(typed);
+                const needle = repeated ? typed.charAt(0) : typed;
+                const start = items.indexOf(node) + (repeated ? 1 : 0);
+                for (let k = 0; k < items.length; k++) {
+                    const candidate = fields(items[(start + k) % items.length]);
+                    if (candidate.label.trim().toLowerCase().startsWith(needle)) return candidate;
+                }
+                return null;
+            };
+            let found = search(this.typed);
+            if (!found && this.typed.length > 1) {
+                // No item begins with what was typed: start again from the last letter.
+                this.typed = key.toLowerCase();
+                found = search(this.typed);
+            }
+            return found;
+        }
+
+        // ---- Events ----
+
+        listen() {
+            const shadow = this.shadowRoot;
+            shadow.addEventListener('click', (e) => this.onClick(e));
+            shadow.addEventListener('keydown', (e) => this.onKey(e));
+            shadow.addEventListener('mouseover', (e) => this.onOver(e));
+            shadow.addEventListener('mouseout', (e) => this.onOut(e));
+            shadow.addEventListener('focusin', (e) => this.onFocus(e));
+            shadow.addEventListener('focusout', (e) => {
+                const to = e.relatedTarget;
+                if (to && !shadow.contains(to)) this.closeAll();
+            });
+            // A scrolling popup, page or window moves the popups' items.
+            shadow.addEventListener('scroll', (e) => this.reposition(e.target), { capture: true, passive: true });
+            window.addEventListener('scroll', () => this.reposition(), { capture: true, passive: true });
+            window.addEventListener('resize', () => this.reposition(), { passive: true });
+            document.addEventListener('pointerdown', (e) => {
+                if (this.open.length && e.composedPath().indexOf(this.host) < 0) this.closeAll();
+            }, true);
+            isCompact();
+            if (compactQuery && compactQuery.addEventListener) {
+                compactQuery.addEventListener('change', () => {
+                    this.closeAll();
+                    this.updateOrientation();
+                });
+            }
+        }
+
+        nodeOf(target) {
+            const el = target && target.closest ? target.closest('[role="menuitem"]') : null;
+            return el ? nodeOfElement.get(el) || null : null;
+        }
+
+        onClick(e) {
+            const node = this.nodeOf(e.target);
+            if (!node) return;
+            if (e.button !== 0 || e.ctrlKey || e.metaKey || e.shiftKey) {
+                // Opening a link in a new tab or window is the browser's business.
+                if (!this.hasSubmenu(node)) return;
+            }
+            this.activate(node, e);
+        }
+
+        onFocus(e) {
+            const node = this.nodeOf(e.target);
+            if (!node) return;
+            this.setTabStop(node);
+            const text = this.statusOf(node);
+            const from = e.relatedTarget;
+            const entering = !from || !this.shadowRoot.contains(from);
+            // Announced when it adds something to the item's own name, or on entering the bar.
+            if (text !== node.label.trim() || (entering && node.depth === 0)) this.say(text);
+        }
+
+        onOver(e) {
+            const node = this.nodeOf(e.target);
+            clearTimeout(this.leaveTimer);
+            if (!node) return;
+            clearTimeout(this.hoverTimer);
+            const before = this.hovered;
+            this.hovered = node;
+            if (before !== node) playSound(this.overSound);
+            if (isCompact()) return;
+            if (this.focusWithin() && this.shadowRoot.activeElement !== node.el) node.el.focus({ preventScroll: true });
+            if (node.depth === 0) {
+                if (this.popupOver || this.open.length) this.expand(node);
+                return;
+            }
+            this.hoverTimer = setTimeout(() => {
+                if (this.open[node.depth - 1] === node.parent) this.expand(node);
+            }, HOVER_DELAY);
+        }
+
+        onOut(e) {
+            const to = e.relatedTarget;
+            if (to && this.shadowRoot.contains(to)) return;
+            this.hovered = null;
+            clearTimeout(this.hoverTimer);
+            if (this.popupOver && this.open.length) {
+                clearTimeout(this.leaveTimer);
+                this.leaveTimer = setTimeout(() => this.closeAll(), LEAVE_DELAY);
+            }
+        }
+
+        onKey(e) {
+            const node = this.nodeOf(e.target);
+            if (!node || e.altKey || e.ctrlKey || e.metaKey) return;
+            const key = e.key;
+            if (key === 'Tab') {
+                // Leaves the menu from its bar button, so that the next stop is the page's.
+                if (node.depth > 0) this.focus(this.topOf(node));
+                this.closeAll();
+                return;
+            }
+            const handled = node.depth === 0 ? this.barKey(node, key) : this.menuKey(node, key);
+            if (handled) {
+                e.preventDefault();
+                e.stopPropagation();
+            }
+        }
+
+        openAndEnter(node, last) {
+            this.expand(node);
+            const items = itemsOf(node);
+            this.focus(last ? items[items.length - 1] : items[0]);
+        }
+
+        barKey(node, key) {
+            const vertical = this.vertical();
+            const items = itemsOf(this.root);
+            const next = vertical ? 'ArrowDown' : 'ArrowRight';
+            const prev = vertical ? 'ArrowUp' : 'ArrowLeft';
+            const into = vertical ? 'ArrowRight' : 'ArrowDown';
+            switch (key) {
+                case next:
+                    this.moveInBar(node, 1);
+                    return true;
+                case prev:
+                    this.moveInBar(node, -1);
+                    return true;
+                case 'Home':
+                case 'End': {
+                    const target = key === 'Home' ? items[0] : items[items.length - 1];
+                    const wasOpen = this.open.length > 0;
+                    this.focus(target);
+                    if (wasOpen) this.expand(target);
+                    return true;
+                }
+                case into:
+                    if (this.hasSubmenu(node)) this.openAndEnter(node, false);
+                    return true;
+                case 'ArrowUp':
+                    // Only reached in a horizontal bar: opens the submenu at its last item.
+                    if (this.hasSubmenu(node)) this.openAndEnter(node, true);
+                    return true;
+                case 'Enter':
+                case ' ':
+                    if (this.hasSubmenu(node)) this.openAndEnter(node, false);
+                    else node.el.click();
+                    return true;
+                case 'Escape':
+                    this.closeAll();
+                    return true;
+                default:
+                    return this.letterKey(node, key);
+            }
+        }
+
+        menuKey(node, key) {
+            const items = itemsOf(node.parent);
+            const index = items.indexOf(node);
+            const barIsHorizontal = !this.vertical();
+            switch (key) {
+                case 'ArrowDown':
+                    this.focus(items[(index + 1) % items.length]);
+                    return true;
+                case 'ArrowUp':
+                    this.focus(items[(index - 1 + items.length) % items.length]);
+                    return true;
+                case 'Home':
+                    this.focus(items[0]);
+                    return true;
+                case 'End':
+                    this.focus(items[items.length - 1]);
+                    return true;
+                case 'ArrowRight':
+                    if (this.hasSubmenu(node)) {
+                        this.openAndEnter(node, false);
+                    } else if (barIsHorizontal) {
+                        const top = this.topOf(node);
+                        this.closeAll();
+                        this.moveInBar(top, 1);
+                        this.expand(this.tabStop);
+                    }
+                    return true;
+                case 'ArrowLeft':
+                    if (node.depth === 1 && barIsHorizontal) {
+                        const top = this.topOf(node);
+                        this.closeAll();
+                        this.moveInBar(top, -1);
+                        this.expand(this.tabStop);
+                    } else {
+                        this.collapseFrom(node.depth - 1);
+                        this.focus(node.parent);
+                    }
+                    return true;
+                case 'Escape':
+                    this.collapseFrom(node.depth - 1);
+                    this.focus(node.parent);
+                    return true;
+                case 'Enter':
+                case ' ':
+                    if (this.hasSubmenu(node)) this.openAndEnter(node, false);
+                    else node.el.click();
+                    return true;
+                default:
+                    return this.letterKey(node, key);
+            }
+        }
+
+        letterKey(node, key) {
+            if (key.length !== 1 || !/\S/.test(key)) return false;
+            const found = this.typeAhead(node, key);
+            if (found && found !== node) {
+                if (found.depth === 0) {
+                    const wasOpen = this.open.length > 0;
+                    this.focus(found);
+                    if (wasOpen) this.expand(found);
+                } else {
+                    this.collapseFrom(found.depth);
+                    this.focus(found);
+                }
+            }
+            return true;
+        }
+    }
+
+    // ---- Start ------------------------------------------------------------------------------
+
+    const rendered = new WeakSet();
+
+    const api = {
+        version: '1.0',
+        // One entry per menu made: {host, applet, itemCount, buildTime, readyAt, ...}.
+        menus: [],
+        // Renders every menu applet block of the page that is not rendered yet.
+        init() {
+            for (const applet of Array.from(document.getElementsByTagName('applet'))) {
+                if (rendered.has(applet) || !isMenuApplet(applet)) continue;
+                rendered.add(applet);
+                try {
+                    api.menus.push(new MenuBar(applet));
+                } catch (e) {
+                    if (window.console) console.error('apmenu.js: this menu could not be shown:', e);
+                }
+            }
+            if (window.performance && performance.mark) performance.mark('apmenu-ready');
+            return api.menus;
+        },
+    };
+    window.apMenu = api;
+
+    if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', () => api.init());
+    else api.init();
+})();
