@@ -15,7 +15,7 @@ int main(int argc, char* argv[]) {
     tarvinex::ui::QtDialogService dialogs;
     tarvinex::ui::Program program(
         dialogs, tarvinex::SettingsStore(tarvinex::SettingsStore::defaultFilePath()),
-        tarvinex::programDirectory());
+        tarvinex::programFolders().data);
     program.start();
     return QApplication::exec();
 }
