@@ -16,7 +16,8 @@ namespace tarvinex {
 namespace {
 
 constexpr const char* kDataFolderName = "Kelvaro Tarvinex";
-constexpr const char* kInstalledHelp = "../share/tarvinex/helpfiles/";
+// The build sets this from the install folders, normally "../share/tarvinex/helpfiles/".
+constexpr const char* kInstalledHelp = TARVINEX_INSTALLED_HELP;
 constexpr const char* kBesideHelp = "helpfiles/";
 
 bool isFolder(const std::string& path) {

@@ -85,9 +85,10 @@ TEST_F(ProgramFoldersTest, ExistingDataFolderIsUsedAsItIs) {
 TEST_F(ProgramFoldersTest, InstalledCopyFindsItsHelpAndWritesToTheUserDataFolder) {
     // <prefix>/bin is writable here, as for an installation into the user's own folders; an
     // installed copy still keeps its written files out of the folder of executables.
-    fs::create_directories(m_root.path() + "/app/share/tarvinex/helpfiles");
+    fs::create_directories(m_exeDir + TARVINEX_INSTALLED_HELP);
     const ProgramFolders f = folders();
-    EXPECT_EQ(f.help, m_root.path() + "/app/share/tarvinex/helpfiles/");
+    EXPECT_EQ(f.help, m_root.path() + "/app/share/tarvinex/helpfiles/")
+        << "with the usual install folders bin and share";
     EXPECT_EQ(f.data, m_home + "/.local/share/Kelvaro Tarvinex/");
     EXPECT_TRUE(fs::is_directory(f.data));
 }
