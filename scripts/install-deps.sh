@@ -7,6 +7,7 @@ packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-svg-dev libgl-dev
     xvfb xauth fonts-liberation2 fonts-dejavu-core
+    desktop-file-utils appstream
 )
 
 missing=()
