@@ -51,9 +51,10 @@ int runChild(int argc, char* argv[], const std::string& kind) {
     ExposeWatcher watcher;
     if (kind != "minimal") {
         tarvinex::ui::QtDialogService dialogs;
+        const tarvinex::ProgramFolders folders = tarvinex::programFolders();
         tarvinex::ui::Program program(
             dialogs, tarvinex::SettingsStore(tarvinex::SettingsStore::defaultFilePath()),
-            tarvinex::programDirectory());
+            folders.data, folders.help);
         program.form().winId();
         program.form().windowHandle()->installEventFilter(&watcher);
         program.start();

@@ -12,10 +12,13 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("tarvinex"));
     QApplication::setApplicationVersion(QStringLiteral("1.0"));
 
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.kelvaro.Tarvinex"));
+
     tarvinex::ui::QtDialogService dialogs;
+    const tarvinex::ProgramFolders folders = tarvinex::programFolders();
     tarvinex::ui::Program program(
-        dialogs, tarvinex::SettingsStore(tarvinex::SettingsStore::defaultFilePath()),
-        tarvinex::programDirectory());
+        dialogs, tarvinex::SettingsStore(tarvinex::SettingsStore::defaultFilePath()), folders.data,
+        folders.help);
     program.start();
     return QApplication::exec();
 }

@@ -153,7 +153,7 @@ void buildProject(const OptionsRecipe& recipe, Project& p) {
         p.applyDefaults();
         break;
     case Start::Stored:
-        p.loadSettings(SettingsStore(SettingsStore::defaultFilePath()), programDirectory());
+        p.loadSettings(SettingsStore(SettingsStore::defaultFilePath()), programFolders().data);
         break;
     }
     for (const Step& step : recipe.steps) {
@@ -243,7 +243,7 @@ int saveSettingsCommand(const std::vector<std::string>& argv) {
     }
     Project p;
     buildProject(recipe, p);
-    p.saveSettings(SettingsStore(SettingsStore::defaultFilePath()), programDirectory());
+    p.saveSettings(SettingsStore(SettingsStore::defaultFilePath()), programFolders().data);
     return 0;
 }
 

@@ -1,10 +1,82 @@
 #include "io/program_directory.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 namespace tarvinex {
+
+namespace {
+
+constexpr const char* kDataFolderName = "Kelvaro Tarvinex";
+// The build sets this from the install folders, normally "../share/tarvinex/helpfiles/".
+constexpr const char* kInstalledHelp = TARVINEX_INSTALLED_HELP;
+constexpr const char* kBesideHelp = "helpfiles/";
+
+bool isFolder(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool inGroup(gid_t gid) {
+    if (gid == ::getegid())
+        return true;
+    const int n = ::getgroups(0, nullptr);
+    if (n <= 0)
+        return false;
+    std::vector<gid_t> groups(static_cast<std::size_t>(n));
+    const int m = ::getgroups(n, groups.data());
+    return m > 0 && std::find(groups.begin(), groups.begin() + m, gid) != groups.begin() + m;
+}
+
+// "/usr/local/bin/../share/x/" -> "/usr/local/share/x/". The executable's folder comes from the
+// kernel with every link resolved, so taking ".." by name is taking it on disk.
+std::string normalFolder(const std::string& folder) {
+    std::string normal = std::filesystem::path(folder).lexically_normal().string();
+    if (normal.empty() || normal.back() != '/')
+        normal += '/';
+    return normal;
+}
+
+std::string homeFolder(const EnvironmentLookup& env) {
+    std::string home = env("HOME");
+    if (home.empty()) {
+        const passwd* pw = ::getpwuid(::geteuid());
+        home = pw && pw->pw_dir ? pw->pw_dir : "/tmp";
+    }
+    return home;
+}
+
+// $XDG_DATA_HOME, or ~/.local/share when it is unset, empty or not an absolute path (a relative
+// one is to be ignored).
+std::string userDataFolder(const EnvironmentLookup& env) {
+    std::string base = env("XDG_DATA_HOME");
+    if (base.empty() || base.front() != '/')
+        base = homeFolder(env) + "/.local/share";
+    while (!base.empty() && base.back() == '/')
+        base.pop_back();
+    return base + "/" + kDataFolderName + "/";
+}
+
+// Creates the folder and its missing parents, each with mode 0700; existing ones stay as they
+// are. Failures are left for the first write into the folder to report.
+void makeFolders(const std::string& folder) {
+    for (std::size_t slash = folder.find('/', 1); slash != std::string::npos;
+         slash = folder.find('/', slash + 1)) {
+        const std::string part = folder.substr(0, slash);
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+            return;
+    }
+}
+
+} // namespace
 
 std::string programDirectory() {
     std::vector<char> buffer(PATH_MAX + 1);
@@ -13,6 +85,42 @@ std::string programDirectory() {
         return "./";
     const std::string exe(buffer.data(), static_cast<std::size_t>(n));
     return exe.substr(0, exe.find_last_of('/') + 1);
+}
+
+bool folderWritable(const std::string& folder) {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    // The kernel's answer for the effective user: access lists, read-only mounts.
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        return false;
+    if (::geteuid() != 0)
+        return true;
+    // The superuser passes the check above on every writable mount, so for it the permission
+    // bits of its own class decide: a folder made read-only stays read-only for root too.
+    const mode_t bit = st.st_uid == 0 ? S_IWUSR : inGroup(st.st_gid) ? S_IWGRP : S_IWOTH;
+    return (st.st_mode & bit) != 0;
+}
+
+ProgramFolders programFoldersFor(const std::string& exeDir, const EnvironmentLookup& env) {
+    ProgramFolders folders;
+    const std::string installedHelp = normalFolder(exeDir + kInstalledHelp);
+    const bool installed = isFolder(installedHelp);
+    folders.help = installed ? installedHelp : exeDir + kBesideHelp;
+    if (!installed && folderWritable(exeDir)) {
+        folders.data = exeDir;
+    } else {
+        folders.data = userDataFolder(env);
+        makeFolders(folders.data);
+    }
+    return folders;
+}
+
+ProgramFolders programFolders() {
+    return programFoldersFor(programDirectory(), [](const char* name) {
+        const char* value = std::getenv(name);
+        return std::string(value ? value : "");
+    });
 }
 
 } // namespace tarvinex
