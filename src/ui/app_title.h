@@ -9,9 +9,10 @@ inline QString applicationTitle() {
     return QStringLiteral("Tarvinex v1.0");
 }
 
-// The author's notice at the end of the window's caption.
-inline QString authorNotice() {
-    return QStringLiteral("made by Kelvaro");
+// The main window's caption around the About panel's version text ("File build: 0.9.99.39").
+inline QString mainWindowCaption(const QString& versionText) {
+    return QStringLiteral("Tarvinex - apPopupMenu JAVA applet, HTML tag generator v1.0 (") +
+           versionText + QStringLiteral(") - Freeware by Tomas Kelvaro");
 }
 
 } // namespace tarvinex::ui

@@ -455,8 +455,7 @@ std::string_view flagName(Opt id) {
 
 QString TForm1::caption() const {
     const auto* version = findChild<QLabel*>(QStringLiteral("VersionLabel1"));
-    return QStringLiteral("Tarvinex - apPopupMenu JAVA applet, HTML tag generator v1.0 (") +
-           (version ? version->text() : QString()) + QStringLiteral(") - ") + authorNotice();
+    return mainWindowCaption(version ? version->text() : QString());
 }
 
 void TForm1::FormCreate() {

@@ -1,12 +1,15 @@
 #include "ui/page_prefs.h"
 
+#include "ui/controls/auto_size_label.h"
+#include "ui/controls/url_label.h"
+#include "ui/controls/version_label.h"
 #include "ui/form_builder.h"
 #include "ui/page_frame.h"
 #include "ui/pictures.h"
 
 #include <QCheckBox>
-#include <QFontMetrics>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -16,27 +19,20 @@ namespace tarvinex::ui {
 
 namespace {
 
-// A one-line label whose right edge stands at `right`, its width following its text.
-QLabel* rightAligned(QWidget* parent, const QString& name, const QString& text, int right,
-                     int top) {
-    auto* l = new QLabel(text, parent);
+// A web address of the About panel: active, it shows the window font in blue and underlined;
+// passive, the window font in the window-text colour.
+TURLLabel* address(QWidget* parent, const QString& name, const QString& url, int right, int top) {
+    auto* l = new TURLLabel(parent);
     l->setObjectName(name);
-    l->setTextFormat(Qt::PlainText);
-    const int width = QFontMetrics(l->font()).horizontalAdvance(text) + 2;
-    l->setGeometry(right - width, top, width, 13);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
-QLabel* address(QWidget* parent, const QString& name, const QString& url, int right, int top) {
-    QLabel* l = rightAligned(parent, name, url, right, top);
-    QFont f = l->font();
-    f.setUnderline(true);
-    l->setFont(f);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, Qt::blue);
-    l->setPalette(p);
-    l->setAccessibleName(url);
+    l->setUrl(url);
+    QFont link = windowFont();
+    link.setUnderline(true);
+    l->setLinkFont(link);
+    l->setLinkColor(Qt::blue);
+    l->setPassiveFont(windowFont());
+    l->setPassiveColor(QGuiApplication::palette().color(QPalette::WindowText));
+    l->setLabelType(TURLLabel::Auto);
+    l->placeRight(right, top);
     return l;
 }
 
@@ -50,23 +46,29 @@ PrefsPage::PrefsPage(FormBuilder& b, QWidget* page) {
     auto* banner = new QLabel(about);
     banner->setGeometry(16, 16, 604, 99);
     banner->setPixmap(pictures::aboutBanner(604, 99));
-    rightAligned(about, QStringLiteral("VersionLabel1"),
-                 QStringLiteral("File build: ") + QStringLiteral(TARVINEX_FILE_VERSION), 631, 118);
+    m_versionLabel = new TVersionLabel(about);
+    m_versionLabel->setObjectName(QStringLiteral("VersionLabel1"));
+    m_versionLabel->setInfoPrefix(QStringLiteral("File build:"));
+    m_versionLabel->placeRight(631, 118);
     const QString notes[] = {
         QStringLiteral(
             "Tarvinex writes the HTML that places the apPopupMenu applet, a menu bar with "
             "drop-down submenus, on your web pages."),
         QStringLiteral("Free for private and commercial sites; it comes without any warranty."),
-        QStringLiteral("News, updates and the help pages are on the author's web site:"),
+        QStringLiteral("News, updates and the help pages are on my web site:"),
     };
     for (int i = 0; i < 3; ++i)
-        b.label(about, notes[i], {8, 136 + i * 16, 600, 13});
-    QLabel* home = address(about, QStringLiteral("UrlLabel1"),
-                           QStringLiteral("https://www.example.com/tarvinex/"), 631, 184);
+        b.label(about, notes[i], {8, 136 + i * 16, 600, 13})
+            ->setObjectName(QStringLiteral("AboutNote%1").arg(i + 1));
+    TURLLabel* home = address(about, QStringLiteral("UrlLabel1"),
+                              QStringLiteral("https://www.kelvaro.net/tarvinex/"), 631, 184);
     b.hint(home, QStringLiteral("Visit my homepage ..."), true);
-    rightAligned(about, QStringLiteral("AppletCredit"),
-                 QStringLiteral("The apPopupMenu applet is the work of its own author:"), 541, 200);
-    address(about, QStringLiteral("URLLabel2"), QStringLiteral("www.example.org"), 631, 200);
+    auto* credit = new AutoSizeLabel(about);
+    credit->setObjectName(QStringLiteral("AppletCredit"));
+    credit->setText(
+        QStringLiteral("The apPopupMenu Java applet is the work of Hendrik Solvang, see"));
+    credit->placeRight(541, 200);
+    address(about, QStringLiteral("URLLabel2"), QStringLiteral("www.solvang.net"), 631, 200);
 
     QGroupBox* load = b.group(page, QStringLiteral("AutoLoadGroup"),
                               QStringLiteral(" Auto load at Startup "), {56, 280, 209, 81});

@@ -8,6 +8,7 @@ class QWidget;
 namespace tarvinex::ui {
 
 class FormBuilder;
+class TVersionLabel;
 
 // Page 7, "Preferences && About": the About panel, the session flags, the generic preferences
 // and the project and settings buttons.
@@ -19,12 +20,15 @@ public:
     QPushButton* defaultButton() const { return m_defaultButton; }
     QPushButton* loadSettingsButton() const { return m_loadSettingsButton; }
     QPushButton* saveSettingsButton() const { return m_saveSettingsButton; }
+    // The About panel's file version, VersionLabel1; its InfoString goes into the window caption.
+    TVersionLabel* versionLabel() const { return m_versionLabel; }
 
 private:
     QToolButton* m_helpButton = nullptr;
     QPushButton* m_defaultButton = nullptr;
     QPushButton* m_loadSettingsButton = nullptr;
     QPushButton* m_saveSettingsButton = nullptr;
+    TVersionLabel* m_versionLabel = nullptr;
 };
 
 } // namespace tarvinex::ui
