@@ -2,6 +2,8 @@
 
 #include "ui/pictures.h"
 
+#include <algorithm>
+
 namespace tarvinex::ui {
 
 MenuTreeModel::MenuTreeModel(MenuTree& tree, QObject* parent)
@@ -25,7 +27,20 @@ NodeId MenuTreeModel::nodeOf(const QModelIndex& index) const {
 QModelIndex MenuTreeModel::indexOf(NodeId node) const {
     if (node == kNoNode || !m_tree.isValid(node))
         return {};
-    return createIndex(static_cast<int>(m_tree.row(node)), 0, static_cast<quintptr>(node));
+    return createIndex(rowOf(node), 0, static_cast<quintptr>(node));
+}
+
+int MenuTreeModel::rowOf(NodeId node) const {
+    if (node < m_rows.size() && m_rows[node].stamp == m_rowStamp)
+        return static_cast<int>(m_rows[node].row);
+    std::uint32_t row = 0;
+    for (NodeId n = m_tree.firstChildOf(m_tree.parent(node)); n != kNoNode;
+         n = m_tree.nextSibling(n), ++row) {
+        if (n >= m_rows.size())
+            m_rows.resize(std::size_t{n} + 1);
+        m_rows[n] = {row, m_rowStamp};
+    }
+    return static_cast<int>(m_rows[node].row);
 }
 
 NodeId MenuTreeModel::childAt(NodeId parent, int row) const {
@@ -116,10 +131,15 @@ Qt::DropActions MenuTreeModel::supportedDropActions() const {
     return Qt::MoveAction;
 }
 
-void MenuTreeModel::forgetCursor() const {
+void MenuTreeModel::forgetRows() const {
     m_cursorParent = kNoNode;
     m_cursorRow = -1;
     m_cursorNode = kNoNode;
+    if (++m_rowStamp == 0) {
+        // After 2^32 changes the stamps start again: no old entry may look current.
+        std::fill(m_rows.begin(), m_rows.end(), KnownRow{});
+        m_rowStamp = 1;
+    }
 }
 
 void MenuTreeModel::pictureChanged(NodeId node) {
@@ -130,36 +150,37 @@ void MenuTreeModel::pictureChanged(NodeId node) {
 }
 
 void MenuTreeModel::treeAboutToBeReset() {
-    forgetCursor();
+    forgetRows();
     beginResetModel();
 }
 
 void MenuTreeModel::treeReset() {
-    forgetCursor();
+    forgetRows();
+    m_rows = {}; // a different tree: its rows are numbered as they are asked for
     endResetModel();
 }
 
 void MenuTreeModel::nodeAboutToBeInserted(NodeId parent, std::size_t row) {
-    forgetCursor();
+    forgetRows();
     const int r = static_cast<int>(row);
     beginInsertRows(indexOf(parent), r, r);
 }
 
 void MenuTreeModel::nodeInserted(NodeId node) {
-    forgetCursor();
+    forgetRows();
     endInsertRows();
     if (m_tree.childCount(m_tree.parent(node)) == 1)
         pictureChanged(m_tree.parent(node));
 }
 
 void MenuTreeModel::nodeAboutToBeRemoved(NodeId parent, std::size_t row) {
-    forgetCursor();
+    forgetRows();
     const int r = static_cast<int>(row);
     beginRemoveRows(indexOf(parent), r, r);
 }
 
 void MenuTreeModel::nodeRemoved(NodeId formerParent) {
-    forgetCursor();
+    forgetRows();
     endRemoveRows();
     if (formerParent != kNoNode && !m_tree.hasChildren(formerParent))
         pictureChanged(formerParent);
@@ -167,7 +188,7 @@ void MenuTreeModel::nodeRemoved(NodeId formerParent) {
 
 void MenuTreeModel::nodeAboutToBeMoved(NodeId sourceParent, std::size_t sourceRow,
                                        NodeId destinationParent, std::size_t destinationRow) {
-    forgetCursor();
+    forgetRows();
     const int r = static_cast<int>(sourceRow);
     const bool accepted = beginMoveRows(indexOf(sourceParent), r, r, indexOf(destinationParent),
                                         static_cast<int>(destinationRow));
@@ -176,7 +197,7 @@ void MenuTreeModel::nodeAboutToBeMoved(NodeId sourceParent, std::size_t sourceRo
 }
 
 void MenuTreeModel::nodeMoved(NodeId node, NodeId formerParent) {
-    forgetCursor();
+    forgetRows();
     endMoveRows();
     const NodeId parent = m_tree.parent(node);
     if (parent != formerParent) {

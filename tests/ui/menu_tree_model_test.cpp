@@ -116,6 +116,18 @@ private Q_SLOTS:
         QVERIFY(!held.isValid());
         QCOMPARE(model.rowCount(), 0);
 
+        // Every node's index names its place in the tree as it now stands; asking for all of them
+        // after each change also means that every kept row was known before the next change.
+        const auto placesAgree = [&] {
+            bool agree = true;
+            tree.forEachPreorder([&](NodeId id, int) {
+                const QModelIndex index = model.indexOf(id);
+                agree = agree && index.row() == static_cast<int>(tree.row(id)) &&
+                        model.parent(index) == model.indexOf(tree.parent(id)) &&
+                        model.index(index.row(), 0, model.parent(index)) == index;
+            });
+            return agree;
+        };
         std::mt19937 random(7);
         for (int round = 0; round < 3; ++round) {
             for (int step = 0; step < 400; ++step) {
@@ -136,11 +148,13 @@ private Q_SLOTS:
                 }
                 if (step % 50 == 0)
                     view.expandAll();
+                QVERIFY2(placesAgree(), qPrintable(QStringLiteral("step %1").arg(step)));
             }
             // A load between rounds: one reset.
             tree.beginReset({});
             tree.appendChild(tree.appendChild(kNoNode, "L[L]"), "M[M]");
             tree.endReset();
+            QVERIFY(placesAgree());
         }
         while (!tree.empty())
             tree.removeSubtree(tree.firstTopLevel());
