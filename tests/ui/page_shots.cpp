@@ -9,7 +9,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QTabWidget>
+#include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
+#include <QWebEngineView>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -44,8 +47,13 @@ int main(int argc, char* argv[]) {
         QTest::qWait(50);
         form.grab().save(QStringLiteral("%1/page-%2.png").arg(folder).arg(page + 1));
     }
+    // The preview: the browser draws on its own surface, so this page is taken from the screen
+    // once the page has loaded and its menu script has run.
+    form.options().setOn(tarvinex::Opt::IncludeMenuScript, true);
     form.pageControl()->setCurrentIndex(5);
-    QTest::qWait(500);
-    form.grab().save(QStringLiteral("%1/page-6.png").arg(folder));
+    QSignalSpy loaded(form.previewBrowser(), &QWebEngineView::loadFinished);
+    loaded.wait(30000);
+    QTest::qWait(1500);
+    form.screen()->grabWindow(form.winId()).save(QStringLiteral("%1/page-6.png").arg(folder));
     return 0;
 }
