@@ -414,6 +414,28 @@ private Q_SLOTS:
         }
         QCOMPARE(fake.checks, 2);
     }
+
+    void desktopBrowserAnswersWithoutWaiting() {
+        // The desktop's own check runs in the background; its answer is the one a direct
+        // question gets, and it reaches only callers that still exist.
+        tarvinex::ui::XdgDesktopBrowser background;
+        QObject alive;
+        auto gone = std::make_unique<QObject>();
+        int answers = 0;
+        bool found = false;
+        background.whenKnown(&alive, [&](bool f) {
+            ++answers;
+            found = f;
+        });
+        background.whenKnown(gone.get(), [&](bool) { ++answers; });
+        gone.reset();
+        QCOMPARE(answers, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(answers, 1, 10000);
+        tarvinex::ui::XdgDesktopBrowser direct;
+        QCOMPARE(found, direct.hasHtmlHandler());
+        QTest::qWait(50);
+        QCOMPARE(answers, 1);
+    }
 };
 
 QTEST_MAIN(AboutTest)

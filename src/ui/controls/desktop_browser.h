@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
+#include <functional>
+#include <vector>
+
+class QObject;
 
 namespace tarvinex::ui {
 
@@ -11,6 +16,9 @@ public:
     virtual ~DesktopBrowser() = default;
 
     virtual bool hasHtmlHandler() = 0;
+    // Calls `answer` with hasHtmlHandler() once it is known, unless `context` is gone by then.
+    // By default at once; the desktop's browser asks without making its caller wait.
+    virtual void whenKnown(QObject* context, std::function<void(bool)> answer);
     // Opens the address; whether that worked is not reported.
     virtual void open(const QString& url) = 0;
 
@@ -27,10 +35,21 @@ public:
 class XdgDesktopBrowser : public DesktopBrowser {
 public:
     bool hasHtmlHandler() override;
+    // Asks xdg-mime in the background (it takes a fifth of a second), so that a window with
+    // web-address labels shows without waiting for it.
+    void whenKnown(QObject* context, std::function<void(bool)> answer) override;
     void open(const QString& url) override;
 
 private:
-    int m_known = -1; // -1: not asked yet
+    struct Waiting {
+        QPointer<QObject> context;
+        std::function<void(bool)> answer;
+    };
+    void known(bool found);
+
+    int m_known = -1; // -1: not known yet
+    bool m_asking = false;
+    std::vector<Waiting> m_waiting;
 };
 
 } // namespace tarvinex::ui

@@ -9,12 +9,16 @@ namespace tarvinex::ui {
 TURLLabel::TURLLabel(QWidget* parent) : TURLLabel(DesktopBrowser::standard(), parent) {}
 
 TURLLabel::TURLLabel(DesktopBrowser& browser, QWidget* parent)
-    : AutoSizeLabel(parent), m_browser(browser), m_browserFound(browser.hasHtmlHandler()),
-      m_linkFont(font()), m_linkColor(Qt::blue), m_passiveFont(font()),
-      m_passiveColor(palette().color(QPalette::WindowText)) {
+    : AutoSizeLabel(parent), m_browser(browser), m_linkFont(font()), m_linkColor(Qt::blue),
+      m_passiveFont(font()), m_passiveColor(palette().color(QPalette::WindowText)) {
     m_linkFont.setUnderline(true);
     setUrl(QStringLiteral("https://www.kelvaro.net/"));
     applyLook();
+    // Passive until the desktop has said whether it has a default browser.
+    m_browser.whenKnown(this, [this](bool found) {
+        m_browserFound = found;
+        applyLook();
+    });
 }
 
 void TURLLabel::setUrl(const QString& url) {
