@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QProcess>
+#include <QTimer>
 #include <QUrl>
 
 namespace tarvinex::ui {
@@ -68,6 +69,12 @@ void XdgDesktopBrowser::whenKnown(QObject* context, std::function<void(bool)> an
     if (m_asking)
         return;
     m_asking = true;
+    // Asked a moment after the window has shown: xdg-mime is a script that starts several
+    // processes, which would otherwise compete with the window's start for the processor.
+    QTimer::singleShot(kAskDelayMs, QCoreApplication::instance(), [this] { ask(); });
+}
+
+void XdgDesktopBrowser::ask() {
     // The process belongs to the application, which ends it should the program end first.
     auto* query = new QProcess(QCoreApplication::instance());
     QObject::connect(query, &QProcess::finished, query, [this, query](int, QProcess::ExitStatus s) {

@@ -46,6 +46,9 @@ private:
         std::function<void(bool)> answer;
     };
     void known(bool found);
+    void ask();
+
+    static constexpr int kAskDelayMs = 700;
 
     int m_known = -1; // -1: not known yet
     bool m_asking = false;
