@@ -191,13 +191,6 @@ void SafeFileWriter::commit() {
     if (::rename(m_tempPath.c_str(), m_path.c_str()) != 0)
         fail();
     m_tempPath.clear();
-    // Make the new name durable too.
-    const std::string folder = m_folder.empty() ? std::string(".") : m_folder;
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
 }
 
 void writeFileSafely(const std::string& path, std::string_view bytes, FileAccess access) {

@@ -6,9 +6,11 @@
 
 // Whole-file reading and safe writing. Every file the program writes goes through SafeFileWriter
 // (writeFileSafely for bytes already in memory): the bytes go to a file of their own in the
-// target's folder, unnamed where the system allows it, which is made durable and then replaces the
-// target in one rename. A failed write, or a program killed half-way, never leaves a half-written
-// file or loses the previous one; a reader sees the old file or the new one.
+// target's folder, unnamed where the system allows it, which is flushed to the disk and then
+// replaces the target in one rename. A failed write, a program killed half-way or a machine that
+// stops never leaves a half-written file or loses the previous one: a reader sees the old file or
+// the new one. (As with Qt's QSaveFile the folder is not synced after the rename, so the last
+// save may be undone by a power cut, never torn.)
 
 namespace tarvinex {
 
