@@ -70,17 +70,20 @@ private:
 class SinkWriter {
 public:
     // lineEnd: what follows every line ("\r\n" for code, nothing for the joined menu items).
-    SinkWriter(CodeSink& sink, std::string_view lineEnd)
-        : m_sink(sink), m_lineEnd(lineEnd), m_buffer(new char[kCapacity]) {
-        prefaultBuffer(m_buffer.get(), kCapacity);
+    // expected: about how many bytes will come, so a small page takes a small buffer.
+    SinkWriter(CodeSink& sink, std::string_view lineEnd, std::size_t expected)
+        : m_sink(sink), m_lineEnd(lineEnd),
+          m_capacity(std::clamp(expected, std::size_t{4096}, kMaxCapacity)),
+          m_buffer(new char[m_capacity]) {
+        prefaultBuffer(m_buffer.get(), m_capacity);
     }
     SinkWriter(const SinkWriter&) = delete;
     SinkWriter& operator=(const SinkWriter&) = delete;
 
     void add(std::string_view piece) {
-        if (piece.size() > kCapacity - m_used) {
+        if (piece.size() > m_capacity - m_used) {
             flush();
-            if (piece.size() >= kCapacity) {
+            if (piece.size() >= m_capacity) {
                 m_sink.write(piece);
                 return;
             }
@@ -97,9 +100,9 @@ public:
     // "{" + one "|" per level + label + remainder + "}", in one copy where it fits.
     void itemLine(std::size_t level, std::string_view label, std::string_view remainder) {
         const std::size_t size = level + label.size() + remainder.size() + 2 + m_lineEnd.size();
-        if (size > kCapacity - m_used)
+        if (size > m_capacity - m_used)
             flush();
-        if (size > kCapacity) {
+        if (size > m_capacity) {
             add('{');
             for (; level > 0; --level)
                 add('|');
@@ -126,12 +129,18 @@ public:
     }
 
 private:
-    static constexpr std::size_t kCapacity = std::size_t{1} << 20;
+    static constexpr std::size_t kMaxCapacity = std::size_t{1} << 20;
     CodeSink& m_sink;
     std::string_view m_lineEnd;
+    std::size_t m_capacity;
     std::unique_ptr<char[]> m_buffer;
     std::size_t m_used = 0;
 };
+
+// About as many bytes as the item lines and `around` more will take.
+std::size_t expectedBytes(const MenuTree& tree, std::size_t around) {
+    return tree.bulkText().size() + tree.size() * 8 + around;
+}
 
 template <class Out>
 void appendMemoLines(Out& out, std::string_view memo) {
@@ -283,7 +292,7 @@ std::string menuItemsFileBytes(const MenuTree& tree, int language) {
 }
 
 void menuItemsFileInto(CodeSink& sink, const MenuTree& tree, int language) {
-    SinkWriter out(sink, "");
+    SinkWriter out(sink, "", expectedBytes(tree, 0));
     menuItemLines(out, tree, language);
     out.add("\r\n");
     out.flush();
@@ -309,7 +318,7 @@ GeneratedCode generate(const GeneratorOptions& o, const MenuTree& tree, Generati
 
 void generateInto(CodeSink& sink, const GeneratorOptions& o, const MenuTree& tree,
                   GenerationMode mode, int language) {
-    SinkWriter out(sink, "\r\n");
+    SinkWriter out(sink, "\r\n", expectedBytes(tree, 4096));
     if (mode == GenerationMode::MenuItemsOnly)
         menuItemLines(out, tree, language);
     else

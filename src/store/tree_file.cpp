@@ -6,6 +6,7 @@
 #include "model/lines.h"
 #include "model/menu_tree.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -18,7 +19,7 @@ template <class Write>
 void treeFilePieces(const MenuTree& tree, Write&& write) {
     constexpr std::size_t kPiece = std::size_t{1} << 20;
     std::string piece;
-    piece.reserve(kPiece + 256);
+    piece.reserve(std::min(kPiece, tree.bulkText().size() + tree.size() * 8) + 256);
     prefaultBuffer(piece.data(), piece.capacity());
     tree.forEachPreorder([&](NodeId id, int level) {
         const std::string_view text = tree.text(id);
@@ -40,7 +41,11 @@ void treeFilePieces(const MenuTree& tree, Write&& write) {
 std::string treeFileBytes(const MenuTree& tree) {
     std::string out;
     out.reserve(tree.bulkText().size() + tree.size() * 4);
-    treeFilePieces(tree, [&](std::string_view piece) { out.append(piece); });
+    tree.forEachPreorder([&](NodeId id, int level) {
+        out.append(static_cast<std::size_t>(level), '\t');
+        out.append(tree.text(id));
+        out += "\r\n";
+    });
     return out;
 }
 
