@@ -74,9 +74,12 @@ public:
     SinkWriter(CodeSink& sink, std::string_view lineEnd, std::size_t expected)
         : m_sink(sink), m_lineEnd(lineEnd),
           m_capacity(std::clamp(expected, std::size_t{4096}, kMaxCapacity)),
-          m_buffer(new char[m_capacity]) {
-        prefaultBuffer(m_buffer.get(), m_capacity);
+          m_buffer(new char[m_capacity + kSlack]) {
+        prefaultBuffer(m_buffer.get(), m_capacity + kSlack);
     }
+    // Item texts lie in a buffer ending at `end` (the tree's text buffer): up to 32 bytes from
+    // a label or remainder may be read at once while they lie before it.
+    void setReadableEnd(const char* end) { m_readableEnd = reinterpret_cast<std::uintptr_t>(end); }
     SinkWriter(const SinkWriter&) = delete;
     SinkWriter& operator=(const SinkWriter&) = delete;
 
@@ -113,6 +116,24 @@ public:
             return;
         }
         char* p = m_buffer.get() + m_used;
+        const auto readable = [&](std::string_view piece) {
+            return piece.size() <= 32 &&
+                   reinterpret_cast<std::uintptr_t>(piece.data()) + 32 <= m_readableEnd;
+        };
+        if (level <= 16 && readable(label) && readable(remainder)) {
+            // Whole blocks of fixed size, no branch on the lengths: what is written past the
+            // line's end lands in the slack and the next line writes over it.
+            *p = '{';
+            std::memset(p + 1, '|', 16);
+            p += 1 + level;
+            std::memcpy(p, label.data(), 32);
+            p += label.size();
+            std::memcpy(p, remainder.data(), 32);
+            p += remainder.size();
+            std::memcpy(p, "}\r\n", 4);
+            m_used += size;
+            return;
+        }
         *p++ = '{';
         for (std::size_t i = 0; i < level; ++i)
             *p++ = '|';
@@ -130,11 +151,13 @@ public:
 
 private:
     static constexpr std::size_t kMaxCapacity = std::size_t{1} << 20;
+    static constexpr std::size_t kSlack = 64;
     CodeSink& m_sink;
     std::string_view m_lineEnd;
     std::size_t m_capacity;
     std::unique_ptr<char[]> m_buffer;
     std::size_t m_used = 0;
+    std::uintptr_t m_readableEnd = 0;
 };
 
 // About as many bytes as the item lines and `around` more will take.
@@ -212,6 +235,8 @@ char styleDigit(const GeneratorOptions& o) {
 
 template <class Out>
 void menuItemLines(Out& out, const MenuTree& tree, int language) {
+    if constexpr (requires { out.setReadableEnd(nullptr); })
+        out.setReadableEnd(tree.bulkText().data() + tree.bulkText().size());
     tree.forEachPreorder([&](NodeId id, int level) {
         const LabelAndRemainder parts = labelAndRemainder(tree.text(id), language);
         out.itemLine(static_cast<std::size_t>(level), parts.label, parts.remainder);

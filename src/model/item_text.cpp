@@ -1,5 +1,7 @@
 #include "model/item_text.h"
 
+#include <cstdint>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -64,10 +66,29 @@ LabelAndRemainder labelAndRemainder(std::string_view itemText, int language) {
     const std::size_t size = itemText.size();
     std::size_t i = 0;
 #if defined(__SSE2__)
-    // Sixteen bytes at a time; the last block overlaps the one before, its earlier bytes masked.
-    if (size >= 16) {
-        const __m128i openChar = _mm_set1_epi8('[');
-        const __m128i closeChar = _mm_set1_epi8(']');
+    const __m128i openChar = _mm_set1_epi8('[');
+    const __m128i closeChar = _mm_set1_epi8(']');
+    const auto masks = [&](const char* p, unsigned& opens, unsigned& closes) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        opens = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, openChar)));
+        closes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, closeChar)));
+    };
+    if (size >= 16 && size <= 32) {
+        // Most item texts: two blocks, the second overlapping the first, no loop.
+        unsigned opens0, closes0, opens1, closes1;
+        masks(text, opens0, closes0);
+        masks(text + size - 16, opens1, closes1);
+        const unsigned shift = static_cast<unsigned>(size - 16);
+        const std::uint32_t opens = opens0 | opens1 << shift;
+        const std::uint32_t closes = closes0 | closes1 << shift;
+        if (opens != 0)
+            open = static_cast<std::size_t>(__builtin_ctz(opens));
+        if (closes != 0)
+            close = static_cast<std::size_t>(__builtin_ctz(closes));
+        i = size;
+    } else if (size > 32) {
+        // Sixteen bytes at a time; the last block overlaps the one before, its earlier bytes
+        // masked.
         while (open == npos || close == npos) {
             unsigned skip = 0;
             if (i + 16 > size) {
@@ -76,16 +97,13 @@ LabelAndRemainder labelAndRemainder(std::string_view itemText, int language) {
                 skip = static_cast<unsigned>(i - (size - 16));
                 i = size - 16;
             }
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+            unsigned opens, closes;
+            masks(text + i, opens, closes);
             const unsigned keep = 0xFFFFu << skip;
-            const unsigned opens =
-                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, openChar))) & keep;
-            const unsigned closes =
-                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, closeChar))) & keep;
-            if (open == npos && opens != 0)
-                open = i + static_cast<std::size_t>(__builtin_ctz(opens));
-            if (close == npos && closes != 0)
-                close = i + static_cast<std::size_t>(__builtin_ctz(closes));
+            if (open == npos && (opens & keep) != 0)
+                open = i + static_cast<std::size_t>(__builtin_ctz(opens & keep));
+            if (close == npos && (closes & keep) != 0)
+                close = i + static_cast<std::size_t>(__builtin_ctz(closes & keep));
             i += 16;
         }
         i = size;
