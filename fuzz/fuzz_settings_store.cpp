@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -29,6 +30,8 @@ const std::string& storePath() {
                               "/tarvinex-fuzz-XXXXXX";
         if (!::mkdtemp(pattern.data()))
             std::abort();
+        static std::string folder = pattern;
+        std::atexit([] { std::filesystem::remove_all(folder); });
         return pattern + "/settings.reg";
     }();
     return path;
