@@ -17,3 +17,6 @@ for preset in dev asan; do
     echo "== $preset tests"
     ctest --preset "$preset"
 done
+
+echo "== fuzz targets, 10 s each"
+bash scripts/fuzz.sh 10

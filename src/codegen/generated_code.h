@@ -23,6 +23,7 @@ public:
     // Builds a line from pieces: any number of add, then finishLine.
     void add(std::string_view piece) { m_chars.append(piece); }
     void add(char c) { m_chars.push_back(c); }
+    void add(std::size_t count, char c) { m_chars.append(count, c); }
     void finishLine() {
         m_ends.push_back(m_chars.size());
         m_chars += "\r\n";

@@ -1,12 +1,16 @@
 #include "codegen/generator.h"
 
 #include "codegen/menu_script.h"
+#include "io/large_buffer.h"
 #include "model/item_text.h"
 #include "model/lines.h"
 #include "model/menu_tree.h"
 #include "model/options.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 
 namespace tarvinex {
@@ -15,12 +19,161 @@ namespace {
 
 constexpr std::string_view kParamIndent = "        ";
 
-void appendMemoLines(GeneratedCode& out, std::string_view memo) {
+// memcpy for the short pieces of an item line: a few fixed-size moves instead of a call.
+inline char* copyBytes(char* to, const char* from, std::size_t size) {
+    if (size >= 16) {
+        std::size_t i = 0;
+        for (; i + 16 <= size; i += 16)
+            std::memcpy(to + i, from + i, 16);
+        std::memcpy(to + size - 16, from + size - 16, 16);
+    } else if (size >= 8) {
+        std::uint64_t head, tail;
+        std::memcpy(&head, from, 8);
+        std::memcpy(&tail, from + size - 8, 8);
+        std::memcpy(to, &head, 8);
+        std::memcpy(to + size - 8, &tail, 8);
+    } else if (size >= 4) {
+        std::uint32_t head, tail;
+        std::memcpy(&head, from, 4);
+        std::memcpy(&tail, from + size - 4, 4);
+        std::memcpy(to, &head, 4);
+        std::memcpy(to + size - 4, &tail, 4);
+    } else if (size > 0) {
+        to[0] = from[0];
+        to[size / 2] = from[size / 2];
+        to[size - 1] = from[size - 1];
+    }
+    return to + size;
+}
+
+// The generator writes through one of two outputs of the same shape: lines kept in a
+// GeneratedCode, or bytes handed on to a CodeSink in pieces.
+class CodeLines {
+public:
+    explicit CodeLines(GeneratedCode& code) : m_code(code) {}
+    void add(std::string_view piece) { m_code.add(piece); }
+    void add(char c) { m_code.add(c); }
+    void finishLine() { m_code.finishLine(); }
+    void appendLine(std::string_view text) { m_code.appendLine(text); }
+    void itemLine(std::size_t level, std::string_view label, std::string_view remainder) {
+        m_code.add('{');
+        m_code.add(level, '|');
+        m_code.add(label);
+        m_code.add(remainder);
+        m_code.add('}');
+        m_code.finishLine();
+    }
+
+private:
+    GeneratedCode& m_code;
+};
+
+class SinkWriter {
+public:
+    // lineEnd: what follows every line ("\r\n" for code, nothing for the joined menu items).
+    // expected: about how many bytes will come, so a small page takes a small buffer.
+    SinkWriter(CodeSink& sink, std::string_view lineEnd, std::size_t expected)
+        : m_sink(sink), m_lineEnd(lineEnd),
+          m_capacity(std::clamp(expected, std::size_t{4096}, kMaxCapacity)),
+          m_buffer(new char[m_capacity + kSlack]) {
+        prefaultBuffer(m_buffer.get(), m_capacity + kSlack);
+    }
+    // Item texts lie in a buffer ending at `end` (the tree's text buffer): up to 32 bytes from
+    // a label or remainder may be read at once while they lie before it.
+    void setReadableEnd(const char* end) { m_readableEnd = reinterpret_cast<std::uintptr_t>(end); }
+    SinkWriter(const SinkWriter&) = delete;
+    SinkWriter& operator=(const SinkWriter&) = delete;
+
+    void add(std::string_view piece) {
+        if (piece.size() > m_capacity - m_used) {
+            flush();
+            if (piece.size() >= m_capacity) {
+                m_sink.write(piece);
+                return;
+            }
+        }
+        std::memcpy(m_buffer.get() + m_used, piece.data(), piece.size());
+        m_used += piece.size();
+    }
+    void add(char c) { add(std::string_view(&c, 1)); }
+    void finishLine() { add(m_lineEnd); }
+    void appendLine(std::string_view text) {
+        add(text);
+        finishLine();
+    }
+    // "{" + one "|" per level + label + remainder + "}", in one copy where it fits.
+    void itemLine(std::size_t level, std::string_view label, std::string_view remainder) {
+        const std::size_t size = level + label.size() + remainder.size() + 2 + m_lineEnd.size();
+        if (size > m_capacity - m_used)
+            flush();
+        if (size > m_capacity) {
+            add('{');
+            for (; level > 0; --level)
+                add('|');
+            add(label);
+            add(remainder);
+            add('}');
+            finishLine();
+            return;
+        }
+        char* p = m_buffer.get() + m_used;
+        const auto readable = [&](std::string_view piece) {
+            return piece.size() <= 32 &&
+                   reinterpret_cast<std::uintptr_t>(piece.data()) + 32 <= m_readableEnd;
+        };
+        if (level <= 16 && readable(label) && readable(remainder)) {
+            // Whole blocks of fixed size, no branch on the lengths: what is written past the
+            // line's end lands in the slack and the next line writes over it.
+            *p = '{';
+            std::memset(p + 1, '|', 16);
+            p += 1 + level;
+            std::memcpy(p, label.data(), 32);
+            p += label.size();
+            std::memcpy(p, remainder.data(), 32);
+            p += remainder.size();
+            std::memcpy(p, "}\r\n", 4);
+            m_used += size;
+            return;
+        }
+        *p++ = '{';
+        for (std::size_t i = 0; i < level; ++i)
+            *p++ = '|';
+        p = copyBytes(p, label.data(), label.size());
+        p = copyBytes(p, remainder.data(), remainder.size());
+        *p++ = '}';
+        copyBytes(p, m_lineEnd.data(), m_lineEnd.size());
+        m_used += size;
+    }
+    void flush() {
+        if (m_used > 0)
+            m_sink.write(std::string_view(m_buffer.get(), m_used));
+        m_used = 0;
+    }
+
+private:
+    static constexpr std::size_t kMaxCapacity = std::size_t{1} << 20;
+    static constexpr std::size_t kSlack = 64;
+    CodeSink& m_sink;
+    std::string_view m_lineEnd;
+    std::size_t m_capacity;
+    std::unique_ptr<char[]> m_buffer;
+    std::size_t m_used = 0;
+    std::uintptr_t m_readableEnd = 0;
+};
+
+// About as many bytes as the item lines and `around` more will take.
+std::size_t expectedBytes(const MenuTree& tree, std::size_t around) {
+    return tree.bulkText().size() + tree.size() * 8 + around;
+}
+
+template <class Out>
+void appendMemoLines(Out& out, std::string_view memo) {
     forEachLine(memo, false, [&](std::string_view line) { out.appendLine(line); });
 }
 
 // `<param name="NAME" value="VALUE">` with the parameter indentation.
-void param(GeneratedCode& out, std::string_view name, std::string_view value) {
+template <class Out>
+void param(Out& out, std::string_view name, std::string_view value) {
     out.add(kParamIndent);
     out.add(R"(<param name=")");
     out.add(name);
@@ -30,7 +183,8 @@ void param(GeneratedCode& out, std::string_view name, std::string_view value) {
     out.finishLine();
 }
 
-void appletTag(GeneratedCode& out, const GeneratorOptions& o) {
+template <class Out>
+void appletTag(Out& out, const GeneratorOptions& o) {
     out.add(R"(<applet code=")");
     out.add(o.text(Opt::AppletCode));
     out.add('"');
@@ -80,46 +234,18 @@ char styleDigit(const GeneratorOptions& o) {
     return '0';
 }
 
-} // namespace
-
-void appendMenuItemLines(GeneratedCode& out, const MenuTree& tree, int language) {
+template <class Out>
+void menuItemLines(Out& out, const MenuTree& tree, int language) {
+    if constexpr (requires { out.setReadableEnd(nullptr); })
+        out.setReadableEnd(tree.bulkText().data() + tree.bulkText().size());
     tree.forEachPreorder([&](NodeId id, int level) {
-        const std::string_view text = tree.text(id);
-        out.add('{');
-        for (int i = 0; i < level; ++i)
-            out.add('|');
-        out.add(languageLabel(text, language));
-        out.add(itemRemainder(text));
-        out.add('}');
-        out.finishLine();
+        const LabelAndRemainder parts = labelAndRemainder(tree.text(id), language);
+        out.itemLine(static_cast<std::size_t>(level), parts.label, parts.remainder);
     });
 }
 
-std::string menuItemsFileBytes(const MenuTree& tree, int language) {
-    GeneratedCode items;
-    items.reserve(tree.bulkText().size() + tree.size() * 8, tree.size());
-    appendMenuItemLines(items, tree, language);
-    std::string bytes = items.joined();
-    bytes += "\r\n";
-    return bytes;
-}
-
-void repairButtonType(GeneratorOptions& options) {
-    if (options.index(Opt::ButtonType) < 0)
-        options.setIndex(Opt::ButtonType, 0);
-}
-
-GeneratedCode generate(const GeneratorOptions& o, const MenuTree& tree, GenerationMode mode,
-                       int language) {
-    GeneratedCode out;
-    // Item lines take at most their text plus braces and bars; the block around them ~2 KiB.
-    out.reserve(tree.size() * 64 + 4096, tree.size() + 64);
-
-    if (mode == GenerationMode::MenuItemsOnly) {
-        appendMenuItemLines(out, tree, language);
-        return out;
-    }
-
+template <class Out>
+void fullPage(Out& out, const GeneratorOptions& o, const MenuTree& tree, int language) {
     if (o.isOn(Opt::IncludeBasicHTML))
         appendMemoLines(out, o.text(Opt::PreAppletLines));
     appletTag(out, o);
@@ -167,7 +293,7 @@ GeneratedCode generate(const GeneratorOptions& o, const MenuTree& tree, Generati
     out.add(kParamIndent);
     out.add("<param name=\"menuItems\"\tvalue=\"");
     out.finishLine();
-    appendMenuItemLines(out, tree, language);
+    menuItemLines(out, tree, language);
     out.appendLine("\">");
     out.appendLine("</applet>");
     if (o.isOn(Opt::IncludeMenuScript))
@@ -175,7 +301,57 @@ GeneratedCode generate(const GeneratorOptions& o, const MenuTree& tree, Generati
 
     if (o.isOn(Opt::IncludeBasicHTML))
         appendMemoLines(out, o.text(Opt::PostAppletLines));
-    return out;
+}
+
+} // namespace
+
+void appendMenuItemLines(GeneratedCode& out, const MenuTree& tree, int language) {
+    CodeLines lines(out);
+    menuItemLines(lines, tree, language);
+}
+
+std::string menuItemsFileBytes(const MenuTree& tree, int language) {
+    GeneratedCode items;
+    items.reserve(tree.bulkText().size() + tree.size() * 8, tree.size());
+    appendMenuItemLines(items, tree, language);
+    std::string bytes = items.joined();
+    bytes += "\r\n";
+    return bytes;
+}
+
+void menuItemsFileInto(CodeSink& sink, const MenuTree& tree, int language) {
+    SinkWriter out(sink, "", expectedBytes(tree, 0));
+    menuItemLines(out, tree, language);
+    out.add("\r\n");
+    out.flush();
+}
+
+void repairButtonType(GeneratorOptions& options) {
+    if (options.index(Opt::ButtonType) < 0)
+        options.setIndex(Opt::ButtonType, 0);
+}
+
+GeneratedCode generate(const GeneratorOptions& o, const MenuTree& tree, GenerationMode mode,
+                       int language) {
+    GeneratedCode code;
+    // Item lines take at most their text plus braces and bars; the block around them ~2 KiB.
+    code.reserve(tree.size() * 64 + 4096, tree.size() + 64);
+    CodeLines out(code);
+    if (mode == GenerationMode::MenuItemsOnly)
+        menuItemLines(out, tree, language);
+    else
+        fullPage(out, o, tree, language);
+    return code;
+}
+
+void generateInto(CodeSink& sink, const GeneratorOptions& o, const MenuTree& tree,
+                  GenerationMode mode, int language) {
+    SinkWriter out(sink, "\r\n", expectedBytes(tree, 4096));
+    if (mode == GenerationMode::MenuItemsOnly)
+        menuItemLines(out, tree, language);
+    else
+        fullPage(out, o, tree, language);
+    out.flush();
 }
 
 } // namespace tarvinex

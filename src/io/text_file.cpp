@@ -4,6 +4,8 @@
 #include "io/large_buffer.h"
 
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -69,6 +71,7 @@ std::string readWholeFile(const std::string& path) {
     std::string data;
     data.reserve(expected + 4096);
     adviseLargeBuffer(data.data(), data.capacity());
+    prefaultBuffer(data.data(), expected);
     data.resize(data.capacity());
     std::size_t used = 0;
     for (;;) {
@@ -88,37 +91,112 @@ std::string readWholeFile(const std::string& path) {
     return data;
 }
 
-void writeFileSafely(const std::string& path, std::string_view bytes, FileAccess access) {
-    const auto fail = [&]() { return Error("Cannot create file " + path); };
-
+SafeFileWriter::SafeFileWriter(std::string path, FileAccess access) : m_path(std::move(path)) {
     struct stat existing {};
-    const bool replacing = ::stat(path.c_str(), &existing) == 0;
+    const bool replacing = ::stat(m_path.c_str(), &existing) == 0;
     if (replacing && S_ISDIR(existing.st_mode))
-        throw fail();
+        fail();
+    const std::size_t slash = m_path.find_last_of('/');
+    m_folder = slash == std::string::npos ? std::string() : m_path.substr(0, slash + 1);
 
-    const std::size_t slash = path.find_last_of('/');
-    const std::string folder =
-        slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string pattern = folder + "." + base + ".tmp-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-
-    Fd fd(::mkostemp(name.data(), O_CLOEXEC));
-    if (fd.get() < 0)
-        throw fail();
-    const std::string tempPath(name.data());
+#if defined(O_TMPFILE)
+    // An unnamed file, linked in at commit through /proc; without /proc it could not be.
+    if (::access("/proc/self/fd", X_OK) == 0) {
+        const std::string folder = m_folder.empty() ? std::string(".") : m_folder;
+        m_fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    }
+#endif
+    if (m_fd < 0) {
+        const std::string base = slash == std::string::npos ? m_path : m_path.substr(slash + 1);
+        std::string pattern = m_folder + "." + base + ".tmp-XXXXXX";
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        m_fd = ::mkostemp(name.data(), O_CLOEXEC);
+        if (m_fd < 0)
+            fail();
+        m_tempPath = name.data();
+    }
 
     mode_t mode = replacing ? (existing.st_mode & 07777) : (0666 & ~currentUmask());
     if (access == FileAccess::Private)
         mode = 0600;
-    const bool ok = ::fchmod(fd.get(), mode) == 0 && writeAll(fd.get(), bytes) &&
-                    ::fsync(fd.get()) == 0 && ::close(fd.release()) == 0 &&
-                    ::rename(tempPath.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        ::unlink(tempPath.c_str());
-        throw fail();
+    if (::fchmod(m_fd, mode) != 0)
+        fail();
+}
+
+SafeFileWriter::~SafeFileWriter() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+    if (!m_tempPath.empty())
+        ::unlink(m_tempPath.c_str());
+}
+
+void SafeFileWriter::fail() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    if (!m_tempPath.empty())
+        ::unlink(m_tempPath.c_str());
+    m_tempPath.clear();
+    throw Error("Cannot create file " + m_path);
+}
+
+void SafeFileWriter::write(std::string_view bytes) {
+    if (m_fd < 0 || !writeAll(m_fd, bytes))
+        fail();
+    m_written += bytes.size();
+#if defined(__linux__)
+    // Start writing large files out while the rest is still being made, so that little is left
+    // to wait for at commit.
+    constexpr std::size_t kWriteOutStep = std::size_t{4} << 20;
+    if (m_written - m_handedToDisk >= kWriteOutStep) {
+        ::sync_file_range(m_fd, static_cast<off_t>(m_handedToDisk),
+                          static_cast<off_t>(m_written - m_handedToDisk), SYNC_FILE_RANGE_WRITE);
+        m_handedToDisk = m_written;
     }
+#endif
+}
+
+void SafeFileWriter::commit() {
+    if (m_fd < 0 || ::fsync(m_fd) != 0)
+        fail();
+    if (m_tempPath.empty()) {
+        // Give the unnamed file a hidden name beside the target, then rename it over the target.
+        const std::string source = "/proc/self/fd/" + std::to_string(m_fd);
+        const std::size_t slash = m_path.find_last_of('/');
+        const std::string base = slash == std::string::npos ? m_path : m_path.substr(slash + 1);
+        static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+        std::uint64_t seed =
+            static_cast<std::uint64_t>(::getpid()) * 0x9E3779B97F4A7C15u ^
+            static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+        for (int attempt = 0; attempt < 100 && m_tempPath.empty(); ++attempt) {
+            std::string name = m_folder + "." + base + ".tmp-";
+            for (int i = 0; i < 6; ++i) {
+                seed = seed * 6364136223846793005u + 1442695040888963407u;
+                name += kLetters[(seed >> 33) % (sizeof(kLetters) - 1)];
+            }
+            if (::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+                m_tempPath = name;
+            else if (errno != EEXIST)
+                fail();
+        }
+        if (m_tempPath.empty())
+            fail();
+    }
+    if (::close(m_fd) != 0) {
+        m_fd = -1;
+        fail();
+    }
+    m_fd = -1;
+    if (::rename(m_tempPath.c_str(), m_path.c_str()) != 0)
+        fail();
+    m_tempPath.clear();
+}
+
+void writeFileSafely(const std::string& path, std::string_view bytes, FileAccess access) {
+    SafeFileWriter file(path, access);
+    file.write(bytes);
+    file.commit();
 }
 
 bool regularFileExists(const std::string& path) {

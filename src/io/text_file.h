@@ -1,11 +1,16 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
-// Whole-file reading and safe writing. Every file the program writes goes through writeFileSafely:
-// the bytes go to a temporary file beside the target, which then replaces the target in one
-// rename, so a failed write never leaves a half-written file or loses the previous one.
+// Whole-file reading and safe writing. Every file the program writes goes through SafeFileWriter
+// (writeFileSafely for bytes already in memory): the bytes go to a file of their own in the
+// target's folder, unnamed where the system allows it, which is flushed to the disk and then
+// replaces the target in one rename. A failed write, a program killed half-way or a machine that
+// stops never leaves a half-written file or loses the previous one: a reader sees the old file or
+// the new one. (As with Qt's QSaveFile the folder is not synced after the rename, so the last
+// save may be undone by a power cut, never torn.)
 
 namespace tarvinex {
 
@@ -17,7 +22,36 @@ enum class FileAccess {
     Private, // readable and writable by its owner only
 };
 
-// Throws Error "Cannot create file <path>" when any step fails; the target is then untouched.
+// A file written in pieces and put in place as a whole. Until commit() the target is untouched;
+// destroyed without commit(), nothing of the new file remains. Every step throws
+// Error "Cannot create file <path>" when it fails; the target is then untouched.
+//
+// Where the system has unnamed files (Linux: O_TMPFILE) the bytes have no name until commit(), so
+// a killed program leaves nothing behind. Elsewhere they go to a hidden ".<name>.tmp-XXXXXX" beside
+// the target, which a killed program leaves; nothing reads such files.
+class SafeFileWriter {
+public:
+    explicit SafeFileWriter(std::string path, FileAccess access = FileAccess::Usual);
+    ~SafeFileWriter();
+    SafeFileWriter(const SafeFileWriter&) = delete;
+    SafeFileWriter& operator=(const SafeFileWriter&) = delete;
+
+    void write(std::string_view bytes);
+    // Flushes the bytes to the disk, then replaces the target by them.
+    void commit();
+
+private:
+    [[noreturn]] void fail();
+
+    std::string m_path;
+    std::string m_folder;   // ends with "/" unless empty (the current folder)
+    std::string m_tempPath; // empty while the file has no name
+    int m_fd = -1;
+    std::size_t m_written = 0;
+    std::size_t m_handedToDisk = 0; // bytes whose writing out has been started
+};
+
+// Writes bytes already in memory through a SafeFileWriter.
 void writeFileSafely(const std::string& path, std::string_view bytes,
                      FileAccess access = FileAccess::Usual);
 

@@ -1,5 +1,11 @@
 #include "model/item_text.h"
 
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tarvinex {
 
 namespace {
@@ -51,6 +57,76 @@ std::string_view languageLabel(std::string_view itemText, int language) {
 std::string_view itemRemainder(std::string_view itemText) {
     const std::size_t close = itemText.find(']');
     return close == npos ? itemText : itemText.substr(close + 1);
+}
+
+LabelAndRemainder labelAndRemainder(std::string_view itemText, int language) {
+    std::size_t open = npos;
+    std::size_t close = npos;
+    const char* text = itemText.data();
+    const std::size_t size = itemText.size();
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i openChar = _mm_set1_epi8('[');
+    const __m128i closeChar = _mm_set1_epi8(']');
+    const auto masks = [&](const char* p, unsigned& opens, unsigned& closes) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        opens = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, openChar)));
+        closes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, closeChar)));
+    };
+    if (size >= 16 && size <= 32) {
+        // Most item texts: two blocks, the second overlapping the first, no loop.
+        unsigned opens0, closes0, opens1, closes1;
+        masks(text, opens0, closes0);
+        masks(text + size - 16, opens1, closes1);
+        const unsigned shift = static_cast<unsigned>(size - 16);
+        const std::uint32_t opens = opens0 | opens1 << shift;
+        const std::uint32_t closes = closes0 | closes1 << shift;
+        if (opens != 0)
+            open = static_cast<std::size_t>(__builtin_ctz(opens));
+        if (closes != 0)
+            close = static_cast<std::size_t>(__builtin_ctz(closes));
+        i = size;
+    } else if (size > 32) {
+        // Sixteen bytes at a time; the last block overlaps the one before, its earlier bytes
+        // masked.
+        while (open == npos || close == npos) {
+            unsigned skip = 0;
+            if (i + 16 > size) {
+                if (i >= size)
+                    break;
+                skip = static_cast<unsigned>(i - (size - 16));
+                i = size - 16;
+            }
+            unsigned opens, closes;
+            masks(text + i, opens, closes);
+            const unsigned keep = 0xFFFFu << skip;
+            if (open == npos && (opens & keep) != 0)
+                open = i + static_cast<std::size_t>(__builtin_ctz(opens & keep));
+            if (close == npos && (closes & keep) != 0)
+                close = i + static_cast<std::size_t>(__builtin_ctz(closes & keep));
+            i += 16;
+        }
+        i = size;
+    }
+#endif
+    for (; i < size && (open == npos || close == npos); ++i) {
+        if (text[i] == '[' && open == npos)
+            open = i;
+        else if (text[i] == ']' && close == npos)
+            close = i;
+    }
+
+    LabelAndRemainder out;
+    out.remainder = close == npos ? itemText : itemText.substr(close + 1);
+    if (language == 1)
+        out.label = open == npos ? std::string_view{} : itemText.substr(0, open);
+    else if (close == npos || (open != npos && close < open))
+        out.label = {};
+    else if (open == npos)
+        out.label = itemText.substr(0, close);
+    else
+        out.label = itemText.substr(open + 1, close - open - 1);
+    return out;
 }
 
 ItemFields decodeItem(std::string_view itemText, int level) {

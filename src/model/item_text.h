@@ -45,6 +45,13 @@ struct ComposedItem {
 std::string_view languageLabel(std::string_view itemText, int language);
 std::string_view itemRemainder(std::string_view itemText);
 
+// languageLabel(itemText, language) and itemRemainder(itemText), found in one pass over the text.
+struct LabelAndRemainder {
+    std::string_view label;
+    std::string_view remainder;
+};
+LabelAndRemainder labelAndRemainder(std::string_view itemText, int language);
+
 ItemFields decodeItem(std::string_view itemText, int level);
 ComposedItem composeItem(const ItemFields& fields, std::string_view defaultTarget,
                          ImagePathMode mode, std::string_view defaultImagePath);

@@ -25,21 +25,23 @@ NodeId MenuTree::childAt(NodeId parent, std::size_t row) const {
     if (row >= count)
         return kNoNode;
     // Walk from whichever end is nearer.
+    const NodeId first = firstChildOf(parent);
     if (row < count - row) {
-        NodeId c = firstChildOf(parent);
+        NodeId c = first;
         for (; row > 0; --row)
             c = m_nodes[c].next;
         return c;
     }
-    NodeId c = parent == kNoNode ? m_lastRoot : m_nodes[parent].lastChild;
+    NodeId c = m_nodes[first].prev;
     for (std::size_t back = count - 1 - row; back > 0; --back)
         c = m_nodes[c].prev;
     return c;
 }
 
 std::size_t MenuTree::row(NodeId id) const {
+    const NodeId first = firstChildOf(m_nodes[id].parent);
     std::size_t r = 0;
-    for (NodeId p = m_nodes[id].prev; p != kNoNode; p = m_nodes[p].prev)
+    for (NodeId p = id; p != first; p = m_nodes[p].prev)
         ++r;
     return r;
 }
@@ -85,22 +87,52 @@ NodeId MenuTree::nodeAt(std::size_t index) const {
     return n;
 }
 
-void MenuTree::setText(NodeId id, std::string_view text) {
+std::size_t MenuTree::longLength(NodeId id) const {
+    const auto it = m_longLengths.find(id);
+    TARVINEX_ASSERT(it != m_longLengths.end(), "a long text has its length recorded");
+    return it->second;
+}
+
+std::size_t MenuTree::textLength(NodeId id) const {
+    const std::uint32_t length = m_nodes[id].span & kLongText;
+    return length != kLongText ? length : longLength(id);
+}
+
+void MenuTree::checkTextEnd(std::size_t end) {
+    if (end >> 40 != 0)
+        throw std::length_error("item texts too long");
+}
+
+void MenuTree::setTextPlace(NodeId id, std::size_t offset, std::size_t length) {
+    checkTextEnd(offset);
     Node& n = m_nodes[id];
-    if (text.size() <= n.length) {
+    n.offsetLow = static_cast<std::uint32_t>(offset);
+    const std::uint32_t high = static_cast<std::uint32_t>(offset >> 32) << 24;
+    if (length < kLongText) {
+        if ((n.span & kLongText) == kLongText)
+            m_longLengths.erase(id);
+        n.span = high | static_cast<std::uint32_t>(length);
+    } else {
+        m_longLengths[id] = length;
+        n.span = high | kLongText;
+    }
+}
+
+void MenuTree::setText(NodeId id, std::string_view text) {
+    const std::size_t offset = textOffset(m_nodes[id]);
+    const std::size_t length = textLength(id);
+    if (text.size() <= length) {
         // Shrinking in place; the tail becomes garbage.
-        text.copy(m_chars.data() + n.offset, text.size());
-        m_garbage += n.length - text.size();
-        n.length = static_cast<std::uint32_t>(text.size());
+        text.copy(m_chars.data() + offset, text.size());
+        m_garbage += length - text.size();
+        setTextPlace(id, offset, text.size());
         if (m_observer && !m_resetting)
             m_observer->textChanged(id);
         return;
     }
-    if (text.size() > std::numeric_limits<std::uint32_t>::max())
-        throw std::length_error("item text too long");
-    m_garbage += n.length;
-    n.offset = m_chars.size();
-    n.length = static_cast<std::uint32_t>(text.size());
+    checkTextEnd(m_chars.size() + text.size());
+    m_garbage += length;
+    setTextPlace(id, m_chars.size(), text.size());
     m_chars.append(text);
     maybeCompact();
     if (m_observer && !m_resetting)
@@ -126,6 +158,15 @@ NodeId MenuTree::allocate() {
     return static_cast<NodeId>(m_nodes.size() - 1);
 }
 
+void MenuTree::release(NodeId id) {
+    if ((m_nodes[id].span & kLongText) == kLongText)
+        m_longLengths.erase(id);
+    m_nodes[id] = Node{};
+    m_nodes[id].parent = kFreeMark;
+    m_nodes[id].next = m_freeList;
+    m_freeList = id;
+}
+
 void MenuTree::link(NodeId id, NodeId parent, NodeId before) {
     Node& n = m_nodes[id];
     n.parent = parent;
@@ -134,39 +175,42 @@ void MenuTree::link(NodeId id, NodeId parent, NodeId before) {
     else
         ++m_nodes[parent].childCount;
     NodeId& first = parent == kNoNode ? m_firstRoot : m_nodes[parent].firstChild;
-    NodeId& last = parent == kNoNode ? m_lastRoot : m_nodes[parent].lastChild;
-    if (before == kNoNode) {
+    if (first == kNoNode) {
+        first = id;
+        n.prev = id;
+        n.next = kNoNode;
+    } else if (before == kNoNode) {
+        const NodeId last = m_nodes[first].prev;
         n.prev = last;
         n.next = kNoNode;
-        if (last != kNoNode)
-            m_nodes[last].next = id;
-        else
-            first = id;
-        last = id;
+        m_nodes[last].next = id;
+        m_nodes[first].prev = id;
     } else {
-        const NodeId prev = m_nodes[before].prev;
+        const NodeId prev = m_nodes[before].prev; // the last sibling when before is the first
         n.prev = prev;
         n.next = before;
         m_nodes[before].prev = id;
-        if (prev != kNoNode)
-            m_nodes[prev].next = id;
-        else
+        if (before == first)
             first = id;
+        else
+            m_nodes[prev].next = id;
     }
 }
 
 void MenuTree::unlink(NodeId id) {
     Node& n = m_nodes[id];
     NodeId& first = n.parent == kNoNode ? m_firstRoot : m_nodes[n.parent].firstChild;
-    NodeId& last = n.parent == kNoNode ? m_lastRoot : m_nodes[n.parent].lastChild;
-    if (n.prev != kNoNode)
-        m_nodes[n.prev].next = n.next;
-    else
+    if (first == id) {
         first = n.next;
-    if (n.next != kNoNode)
-        m_nodes[n.next].prev = n.prev;
-    else
-        last = n.prev;
+        if (n.next != kNoNode)
+            m_nodes[n.next].prev = n.prev; // the last sibling
+    } else {
+        m_nodes[n.prev].next = n.next;
+        if (n.next != kNoNode)
+            m_nodes[n.next].prev = n.prev;
+        else
+            m_nodes[first].prev = n.prev; // the node was the last
+    }
     if (n.parent == kNoNode)
         --m_rootCount;
     else
@@ -175,8 +219,7 @@ void MenuTree::unlink(NodeId id) {
 }
 
 NodeId MenuTree::insertNode(NodeId parent, std::size_t row, std::string_view text) {
-    if (text.size() > std::numeric_limits<std::uint32_t>::max())
-        throw std::length_error("item text too long");
+    checkTextEnd(m_chars.size() + text.size());
     const std::size_t count = childCount(parent);
     if (row > count)
         row = count;
@@ -185,8 +228,7 @@ NodeId MenuTree::insertNode(NodeId parent, std::size_t row, std::string_view tex
         m_observer->nodeAboutToBeInserted(parent, row);
     const NodeId before = row == count ? kNoNode : childAt(parent, row);
     const NodeId id = allocate();
-    m_nodes[id].offset = m_chars.size();
-    m_nodes[id].length = static_cast<std::uint32_t>(text.size());
+    setTextPlace(id, m_chars.size(), text.size());
     m_chars.append(text);
     link(id, parent, before);
     ++m_count;
@@ -218,11 +260,8 @@ void MenuTree::removeSubtree(NodeId id) {
         k = k == id ? kNoNode : m_nodes[k].next;
     }
     for (NodeId k : doomed) {
-        m_garbage += m_nodes[k].length;
-        m_nodes[k] = Node{};
-        m_nodes[k].parent = kFreeMark;
-        m_nodes[k].next = m_freeList;
-        m_freeList = k;
+        m_garbage += textLength(k);
+        release(k);
     }
     m_count -= doomed.size();
     if (m_count == 0)
@@ -352,8 +391,10 @@ void MenuTree::resetStorage(std::string chars) {
     m_nodes.clear();
     m_nodes.shrink_to_fit();
     m_chars = std::move(chars);
-    m_garbage = 0;
-    m_firstRoot = m_lastRoot = m_freeList = kNoNode;
+    m_longLengths.clear();
+    // Until nodes take their texts from it, the whole buffer belongs to none.
+    m_garbage = m_chars.size();
+    m_firstRoot = m_freeList = kNoNode;
     m_count = 0;
     m_rootCount = 0;
 }
@@ -361,27 +402,49 @@ void MenuTree::resetStorage(std::string chars) {
 void MenuTree::reserveNodes(std::size_t count) {
     m_nodes.reserve(count);
     adviseLargeBuffer(m_nodes.data(), m_nodes.capacity() * sizeof(Node));
+    if (count > m_nodes.size())
+        prefaultBuffer(m_nodes.data() + m_nodes.size(), (count - m_nodes.size()) * sizeof(Node));
 }
 
 NodeId MenuTree::appendChildSpan(NodeId parent, std::size_t offset, std::size_t length) {
     TARVINEX_ASSERT(offset <= m_chars.size() && length <= m_chars.size() - offset,
                     "item text outside the loaded buffer");
-    if (length > std::numeric_limits<std::uint32_t>::max())
-        throw std::length_error("item text too long");
-    const NodeId id = allocate();
-    m_nodes[id].offset = offset;
-    m_nodes[id].length = static_cast<std::uint32_t>(length);
-    link(id, parent, kNoNode);
+    checkTextEnd(offset);
+    m_garbage -= length;
     ++m_count;
+    const std::size_t next = m_nodes.size();
+    if (m_freeList != kNoNode || length >= kLongText || next == m_nodes.capacity() ||
+        next >= kFreeMark) {
+        const NodeId id = allocate();
+        setTextPlace(id, offset, length);
+        link(id, parent, kNoNode);
+        return id;
+    }
+    // A bulk load: a fresh slot at the end, room reserved, a short text.
+    const NodeId id = static_cast<NodeId>(next);
+    Node n;
+    n.offsetLow = static_cast<std::uint32_t>(offset);
+    n.span = static_cast<std::uint32_t>(offset >> 32) << 24 | static_cast<std::uint32_t>(length);
+    n.parent = parent;
+    NodeId& first = parent == kNoNode ? m_firstRoot : m_nodes[parent].firstChild;
+    if (parent == kNoNode)
+        ++m_rootCount;
+    else
+        ++m_nodes[parent].childCount;
+    if (first == kNoNode) {
+        first = id;
+        n.prev = id;
+    } else {
+        const NodeId last = m_nodes[first].prev;
+        m_nodes[last].next = id;
+        m_nodes[first].prev = id;
+        n.prev = last;
+    }
+    m_nodes.push_back(n); // within the capacity: `first` stays valid up to here
     return id;
 }
 
 void MenuTree::endReset() {
-    // Characters of the loaded buffer that belong to no node (indentation, line ends).
-    std::size_t used = 0;
-    for (const Node& n : m_nodes)
-        used += n.length;
-    m_garbage = m_chars.size() - used;
     m_resetting = false;
     if (m_observer)
         m_observer->treeReset();
@@ -393,12 +456,13 @@ void MenuTree::maybeCompact() {
         return;
     std::string packed;
     packed.reserve(m_chars.size() - m_garbage);
-    for (Node& n : m_nodes) {
-        if (n.parent == kFreeMark)
+    for (NodeId id = 0; id < m_nodes.size(); ++id) {
+        if (m_nodes[id].parent == kFreeMark)
             continue;
         const std::size_t offset = packed.size();
-        packed.append(m_chars, n.offset, n.length);
-        n.offset = offset;
+        const std::size_t length = textLength(id);
+        packed.append(m_chars, textOffset(m_nodes[id]), length);
+        setTextPlace(id, offset, length);
     }
     m_chars = std::move(packed);
     m_garbage = 0;

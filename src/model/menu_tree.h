@@ -4,14 +4,16 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // The menu tree: an ordered forest of nodes, each carrying one Item text.
 //
-// Nodes live in one flat vector and are linked by index (parent, first/last child, previous/next
-// sibling); their texts live in one shared character buffer. A million-node tree therefore costs
-// two allocations, and every walk over it is a loop, never a recursion, so depth is unbounded.
-// A NodeId stays valid until its node is removed; removed slots are reused by later nodes.
+// Nodes live in one flat vector of 28-byte records linked by index (parent, first child,
+// previous/next sibling, the first sibling's "previous" being the last one); their texts live in
+// one shared character buffer. A million-node tree therefore costs two allocations, and every walk
+// over it is a loop, never a recursion, so depth is unbounded. A NodeId stays valid until its node
+// is removed; removed slots are reused by later nodes.
 //
 // Changes reach one observer, an item model for a view, in the shape of Qt's item-model
 // notifications: one node inserted, removed or moved (with its subtree) at a time, each announced
@@ -71,12 +73,14 @@ public:
     bool isValid(NodeId id) const;
 
     NodeId firstTopLevel() const { return m_firstRoot; }
-    NodeId lastTopLevel() const { return m_lastRoot; }
+    NodeId lastTopLevel() const { return lastOf(m_firstRoot); }
     NodeId parent(NodeId id) const { return m_nodes[id].parent; }
     NodeId firstChild(NodeId id) const { return m_nodes[id].firstChild; }
-    NodeId lastChild(NodeId id) const { return m_nodes[id].lastChild; }
+    NodeId lastChild(NodeId id) const { return lastOf(m_nodes[id].firstChild); }
     NodeId nextSibling(NodeId id) const { return m_nodes[id].next; }
-    NodeId previousSibling(NodeId id) const { return m_nodes[id].prev; }
+    NodeId previousSibling(NodeId id) const {
+        return firstChildOf(m_nodes[id].parent) == id ? kNoNode : m_nodes[id].prev;
+    }
     bool hasChildren(NodeId id) const { return m_nodes[id].firstChild != kNoNode; }
 
     // First child of parent, or the first top-level node when parent is kNoNode.
@@ -102,7 +106,8 @@ public:
 
     std::string_view text(NodeId id) const {
         const Node& n = m_nodes[id];
-        return {m_chars.data() + n.offset, n.length};
+        const std::uint32_t length = n.span & kLongText;
+        return {m_chars.data() + textOffset(n), length != kLongText ? length : longLength(id)};
     }
     void setText(NodeId id, std::string_view text);
 
@@ -139,24 +144,41 @@ public:
     // done so that an observer sees one reset for the whole load.
     void beginReset(std::string chars);
     std::string_view bulkText() const { return m_chars; }
+    // Room for count nodes in all, put in place at once: count should not be far above the
+    // number of nodes to come.
     void reserveNodes(std::size_t count);
     NodeId appendChildSpan(NodeId parent, std::size_t offset, std::size_t length);
     void endReset();
 
 private:
+    // A text's place in m_chars: offset bits 0..31 in offsetLow, bits 32..39 in the top byte of
+    // span, the length in span's low 24 bits. A text of kLongText bytes or more keeps kLongText
+    // there and its length in m_longLengths.
     struct Node {
-        std::size_t offset = 0;
-        std::uint32_t length = 0;
+        std::uint32_t offsetLow = 0;
+        std::uint32_t span = 0;
         NodeId parent = kNoNode;
-        std::uint32_t childCount = 0;
         NodeId firstChild = kNoNode;
-        NodeId lastChild = kNoNode;
-        NodeId prev = kNoNode;
-        NodeId next = kNoNode;
+        NodeId next = kNoNode; // kNoNode after the last sibling
+        NodeId prev = kNoNode; // the first sibling's prev is the last sibling
+        std::uint32_t childCount = 0;
     };
+    static_assert(sizeof(Node) == 28, "a node record stays small: a million cost 28 MB");
     static constexpr NodeId kFreeMark = 0xFFFFFFFEu;
+    static constexpr std::uint32_t kLongText = 0xFFFFFFu;
+
+    static std::size_t textOffset(const Node& n) {
+        return n.offsetLow | static_cast<std::size_t>(n.span >> 24) << 32;
+    }
+    std::size_t longLength(NodeId id) const;
+    std::size_t textLength(NodeId id) const;
+    // Throws std::length_error when the offset is beyond what a node records (1 TiB).
+    void setTextPlace(NodeId id, std::size_t offset, std::size_t length);
+    static void checkTextEnd(std::size_t end);
+    NodeId lastOf(NodeId first) const { return first == kNoNode ? kNoNode : m_nodes[first].prev; }
 
     NodeId allocate();
+    void release(NodeId id);
     void link(NodeId id, NodeId parent, NodeId before);
     void unlink(NodeId id);
     void maybeCompact();
@@ -164,9 +186,9 @@ private:
 
     std::vector<Node> m_nodes;
     std::string m_chars;
+    std::unordered_map<NodeId, std::size_t> m_longLengths;
     std::size_t m_garbage = 0;
     NodeId m_firstRoot = kNoNode;
-    NodeId m_lastRoot = kNoNode;
     NodeId m_freeList = kNoNode;
     std::size_t m_count = 0;
     std::size_t m_rootCount = 0;

@@ -7,12 +7,27 @@
 
 namespace tarvinex {
 
+void FileCodeSink::write(std::string_view bytes) {
+    m_file.write(bytes);
+}
+
 void writeMenuItemsFile(const MenuTree& tree, int language, const std::string& path) {
-    writeFileSafely(path, menuItemsFileBytes(tree, language));
+    SafeFileWriter file(path);
+    FileCodeSink sink(file);
+    menuItemsFileInto(sink, tree, language);
+    file.commit();
 }
 
 void writeGeneratedCode(const GeneratedCode& code, const std::string& path) {
     writeFileSafely(path, code.toFileBytes());
+}
+
+void writeGeneratedCode(const GeneratorOptions& options, const MenuTree& tree, GenerationMode mode,
+                        int language, const std::string& path) {
+    SafeFileWriter file(path);
+    FileCodeSink sink(file);
+    generateInto(sink, options, tree, mode, language);
+    file.commit();
 }
 
 std::string readFragmentFile(const std::string& path) {

@@ -199,9 +199,11 @@ SettingsKey::SettingsKey(const SettingsStore& store, std::string_view key)
         Entry e;
         e.raw = trimRight(std::string_view(content).substr(pos, end - pos));
         pos = end + 1;
-        // Values of other types may go on over several lines, each ending in a backslash.
+        // Values of other types may go on over several lines, each ending in a backslash; the
+        // lines that go on begin with blanks, so a value line after a stray backslash stays one.
         while (!e.raw.empty() && e.raw.back() == '\\' && e.raw.front() == '"' &&
-               e.raw.find("\"=\"") == std::string::npos && pos < content.size()) {
+               e.raw.find("\"=\"") == std::string::npos && pos < content.size() &&
+               (content[pos] == ' ' || content[pos] == '\t')) {
             end = content.find('\n', pos);
             if (end == std::string::npos)
                 end = content.size();

@@ -1,14 +1,42 @@
 #include "store/tree_file.h"
 
 #include "io/error.h"
+#include "io/large_buffer.h"
 #include "io/text_file.h"
 #include "model/lines.h"
 #include "model/menu_tree.h"
 
 #include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 namespace tarvinex {
+
+namespace {
+
+// Calls write(std::string_view) with the file's bytes in pieces of about a mebibyte.
+template <class Write>
+void treeFilePieces(const MenuTree& tree, Write&& write) {
+    constexpr std::size_t kPiece = std::size_t{1} << 20;
+    std::string piece;
+    piece.reserve(std::min(kPiece, tree.bulkText().size() + tree.size() * 8) + 256);
+    prefaultBuffer(piece.data(), piece.capacity());
+    tree.forEachPreorder([&](NodeId id, int level) {
+        const std::string_view text = tree.text(id);
+        if (piece.size() + static_cast<std::size_t>(level) + text.size() + 2 > kPiece &&
+            !piece.empty()) {
+            write(std::string_view(piece));
+            piece.clear();
+        }
+        piece.append(static_cast<std::size_t>(level), '\t');
+        piece.append(text);
+        piece += "\r\n";
+    });
+    if (!piece.empty())
+        write(std::string_view(piece));
+}
+
+} // namespace
 
 std::string treeFileBytes(const MenuTree& tree) {
     std::string out;
@@ -22,7 +50,9 @@ std::string treeFileBytes(const MenuTree& tree) {
 }
 
 void writeTreeFile(const MenuTree& tree, const std::string& path) {
-    writeFileSafely(path, treeFileBytes(tree));
+    SafeFileWriter file(path);
+    treeFilePieces(tree, [&](std::string_view piece) { file.write(piece); });
+    file.commit();
 }
 
 void readTreeFile(MenuTree& tree, const std::string& path) {
@@ -32,52 +62,52 @@ void readTreeFile(MenuTree& tree, const std::string& path) {
 void readTreeText(MenuTree& tree, std::string bytes) {
     tree.beginReset(std::move(bytes));
     const std::string_view all = tree.bulkText();
-    tree.reserveNodes(static_cast<std::size_t>(std::count(all.begin(), all.end(), '\n')) + 1);
+    tree.reserveNodes(lineCountBound(all));
 
-    NodeId previous = kNoNode;
-    int previousLevel = 0;
+    // The node placed last at each level: the previous node and its ancestors.
+    std::vector<NodeId> lastAt;
+    std::size_t previousLevel = 0;
     std::string error;
-    forEachLine(all, true, [&](std::string_view line) {
-        if (!error.empty())
-            return;
-        std::size_t indent = 0;
-        while (indent < line.size() && (line[indent] == '\t' || line[indent] == ' '))
-            ++indent;
-        const std::size_t offset = static_cast<std::size_t>(line.data() - all.data()) + indent;
-        const std::size_t length = line.size() - indent;
-        const long long level = static_cast<long long>(indent);
-
-        NodeId parent;
-        int nodeLevel;
-        if (previous == kNoNode) {
-            parent = kNoNode;
-            nodeLevel = 0;
-        } else if (level == previousLevel) {
-            parent = tree.parent(previous);
-            nodeLevel = previousLevel;
-        } else if (level == previousLevel + 1) {
-            parent = previous;
-            nodeLevel = previousLevel + 1;
-        } else if (level < previousLevel) {
-            NodeId ancestor = previous;
-            for (long long l = previousLevel; l > level; --l)
-                ancestor = tree.parent(ancestor);
-            parent = tree.parent(ancestor);
-            nodeLevel = static_cast<int>(level);
-        } else {
+    const char* const begin = all.data();
+    const char* const end = begin + all.size();
+    const char* p = begin;
+    while (p != end) {
+        const char* indentEnd = p;
+        while (indentEnd != end && (*indentEnd == '\t' || *indentEnd == ' '))
+            ++indentEnd;
+        const char* lineEnd = findLineEnd(indentEnd, end, true);
+        const std::size_t level = static_cast<std::size_t>(indentEnd - p);
+        std::size_t nodeLevel = level;
+        if (lastAt.empty()) {
+            nodeLevel = 0; // the first line is a top-level node, whatever its indentation
+        } else if (level > previousLevel + 1) {
             error = "Invalid level (" + std::to_string(level) + ") for item \"" +
-                    std::string(line.substr(indent)) + "\"";
-            return;
+                    std::string(indentEnd, lineEnd) + "\"";
+            break;
         }
         try {
-            previous = tree.appendChildSpan(parent, offset, length);
+            const NodeId id = tree.appendChildSpan(nodeLevel == 0 ? kNoNode : lastAt[nodeLevel - 1],
+                                                   static_cast<std::size_t>(indentEnd - begin),
+                                                   static_cast<std::size_t>(lineEnd - indentEnd));
+            if (nodeLevel == lastAt.size())
+                lastAt.push_back(id);
+            else
+                lastAt[nodeLevel] = id;
         } catch (const std::length_error& e) {
-            // More items or a longer item text than a tree holds: only a huge file gets here.
+            // More items or longer item texts than a tree holds: only a huge file gets here.
             error = "Menu tree too large (" + std::string(e.what()) + ")";
-            return;
+            break;
         }
         previousLevel = nodeLevel;
-    });
+
+        p = lineEnd;
+        if (p == end || *p == '\0')
+            break;
+        if (*p == '\r')
+            ++p;
+        if (p != end && *p == '\n')
+            ++p;
+    }
     tree.endReset();
     if (!error.empty())
         throw Error(error);

@@ -368,5 +368,55 @@ TEST(GeneratorTest, MenuItemsFileIsOneLine) {
     EXPECT_EQ(menuItemsFileBytes(empty, 1), "\r\n");
 }
 
+// Collects what generateInto hands on, piece by piece.
+struct Pieces : CodeSink {
+    std::string bytes;
+    std::size_t count = 0;
+    std::size_t largest = 0;
+    void write(std::string_view piece) override {
+        bytes += piece;
+        ++count;
+        largest = std::max(largest, piece.size());
+    }
+};
+
+// The bytes generated in pieces are the bytes generated whole: across the pieces' seams, for a
+// line longer than a piece, in both modes and languages, with the fragments around the applet.
+TEST(GeneratorTest, GenerationInPiecesGivesTheSameBytes) {
+    GeneratorOptions o;
+    o.setOn(Opt::IncludeBasicHTML, true);
+    o.setText(Opt::PreAppletLines, "<html>\r\n<body>");
+    o.setText(Opt::PostAppletLines, "</body>\r\n</html>");
+    MenuTree tree;
+    NodeId parent = kNoNode;
+    for (int i = 0; i < 60000; ++i) {
+        const NodeId id = tree.appendChild(i % 7 == 0 ? kNoNode : parent,
+                                           "Item" + std::to_string(i) + "[Punkt],p.htm,_top");
+        if (i % 3 == 0)
+            parent = id;
+    }
+    tree.appendChild(parent, std::string(3u << 20, 'L') + "[" + std::string(5, 'S') + "],x");
+    tree.appendChild(kNoNode, "-[-]");
+
+    for (const GenerationMode mode : {GenerationMode::FullPage, GenerationMode::MenuItemsOnly}) {
+        for (const int language : {1, 2}) {
+            Pieces pieces;
+            generateInto(pieces, o, tree, mode, language);
+            EXPECT_EQ(pieces.bytes, generate(o, tree, mode, language).toFileBytes());
+            EXPECT_GE(pieces.count, 2u);
+        }
+    }
+    Pieces items;
+    menuItemsFileInto(items, tree, 2);
+    EXPECT_EQ(items.bytes, menuItemsFileBytes(tree, 2));
+
+    Pieces small; // a small page is one piece
+    tree.clear();
+    tree.appendChild(kNoNode, "Home[Start],index.htm");
+    generateInto(small, o, tree, GenerationMode::FullPage, 1);
+    EXPECT_EQ(small.count, 1u);
+    EXPECT_EQ(small.bytes, generate(o, tree, GenerationMode::FullPage, 1).toFileBytes());
+}
+
 } // namespace
 } // namespace tarvinex

@@ -34,6 +34,38 @@ TEST(TextFileTest, ReplacesAndKeepsPermissions) {
     EXPECT_EQ(entriesIn(dir.path()), 1u) << "no temporary file left behind";
 }
 
+// A file written in pieces replaces the target only on commit; dropped before, nothing of it
+// remains. Pieces beyond a few mebibytes are handed to the disk while writing goes on.
+TEST(TextFileTest, WriterInPiecesReplacesOnlyOnCommit) {
+    TempDir dir;
+    const std::string path = dir.file("page.htm");
+    writeBytes(path, "old");
+    const std::string big(std::size_t{9} << 20, 'b');
+    {
+        SafeFileWriter file(path);
+        file.write("dropped");
+        file.write(big);
+        EXPECT_EQ(readBytes(path), "old");
+    }
+    EXPECT_EQ(readBytes(path), "old");
+    EXPECT_EQ(entriesIn(dir.path()), 1u) << "nothing of a dropped file is left";
+
+    SafeFileWriter file(path);
+    file.write("new");
+    file.write(big);
+    file.write("");
+    file.commit();
+    EXPECT_EQ(readBytes(path), "new" + big);
+    EXPECT_EQ(entriesIn(dir.path()), 1u);
+
+    const auto home = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    writeFileSafely("relative.txt", ""); // a name without a folder: the current one
+    std::filesystem::current_path(home);
+    EXPECT_EQ(readBytes(dir.file("relative.txt")), "");
+    EXPECT_EQ(entriesIn(dir.path()), 2u);
+}
+
 TEST(TextFileTest, FolderAsTargetFails) {
     TempDir dir;
     std::filesystem::create_directory(dir.file("sub"));

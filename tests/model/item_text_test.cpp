@@ -192,6 +192,35 @@ TEST(ItemTextTest, LabelsAndRemainder) {
     EXPECT_EQ(itemRemainder("a[b],c]d"), ",c]d");
 }
 
+// The one-pass search agrees with the two extractions for brackets anywhere in texts of every
+// length around the sixteen-byte blocks it reads, and for repeated brackets.
+TEST(ItemTextTest, LabelAndRemainderInOnePass) {
+    const auto check = [](const std::string& text) {
+        for (const int language : {1, 2}) {
+            const LabelAndRemainder both = labelAndRemainder(text, language);
+            ASSERT_EQ(both.label, languageLabel(text, language)) << text << " " << language;
+            ASSERT_EQ(both.remainder, itemRemainder(text)) << text;
+        }
+    };
+    for (std::size_t size = 0; size <= 40; ++size) {
+        for (std::size_t open = 0; open <= size; ++open) {
+            for (std::size_t close = 0; close <= size; ++close) {
+                std::string text(size, 'x');
+                if (open < size)
+                    text[open] = '[';
+                if (close < size)
+                    text[close] = ']';
+                check(text);
+                if (open < size && close < size && open != close) {
+                    text.push_back(']'); // a later bracket counts for nothing
+                    text.insert(text.begin() + static_cast<std::ptrdiff_t>(size / 2), '[');
+                    check(text);
+                }
+            }
+        }
+    }
+}
+
 TEST(ItemTextTest, PathParts) {
     EXPECT_EQ(fileNamePart("C:\\web\\img\\home.gif"), "home.gif");
     EXPECT_EQ(folderPart("C:\\web\\img\\home.gif"), "C:\\web\\img\\");

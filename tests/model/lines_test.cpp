@@ -12,5 +12,34 @@ TEST(LinesTest, SplitLinesIgnoresOneFinalBreak) {
     EXPECT_TRUE(splitLines("").empty());
 }
 
+// Line ends found sixteen bytes at a time, at every offset, in texts long enough to need the
+// counters emptied many times over; and the lines split there, NUL stopping the tree file's text.
+TEST(LinesTest, LineEndsAtEveryOffset) {
+    std::string text;
+    std::size_t breaks = 0;
+    std::size_t written = 0;
+    for (std::size_t i = 0; text.size() < 20000; ++i, ++written) {
+        text.append(i % 37, 'x');
+        text += i % 3 == 0 ? "\r\n" : (i % 3 == 1 ? "\n" : "\r");
+        ++breaks;
+    }
+    EXPECT_EQ(lineCountBound(text), breaks + 1);
+    EXPECT_EQ(lineCountBound(std::string(5000, '\n')), 5001u);
+    EXPECT_EQ(lineCountBound(std::string(5000, '\r')), 5001u);
+    EXPECT_EQ(lineCountBound("\n\r" + std::string(30, 'x') + "\r"), 4u);
+    EXPECT_EQ(lineCountBound(""), 1u);
+
+    std::size_t lines = 0;
+    forEachLine(text, false, [&](std::string_view line) {
+        EXPECT_EQ(line, std::string(lines % 37, 'x'));
+        ++lines;
+    });
+    EXPECT_EQ(lines, written);
+    std::vector<std::string_view> seen;
+    forEachLine(std::string_view("0123456789abcdefghij\0after\nnext", 32), true,
+                [&](std::string_view line) { seen.push_back(line); });
+    EXPECT_EQ(seen, (std::vector<std::string_view>{"0123456789abcdefghij"}));
+}
+
 } // namespace
 } // namespace tarvinex

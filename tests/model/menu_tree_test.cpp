@@ -105,6 +105,32 @@ TEST(MenuTreeTest, SetTextKeepsOtherTextsThroughCompaction) {
     EXPECT_EQ(tree.text(a), "");
 }
 
+// Texts of 16 MiB and more keep their length outside the node record.
+TEST(MenuTreeTest, TextsAboveSixteenMebibytes) {
+    const std::string huge = std::string(std::size_t{1} << 24, 'h') + "tail";
+    MenuTree tree;
+    const NodeId a = tree.appendChild(kNoNode, huge);
+    const NodeId b = tree.appendChild(a, "b");
+    EXPECT_EQ(tree.text(a), huge);
+    tree.setText(b, huge + "!"); // grows into a long text
+    EXPECT_EQ(tree.text(b), huge + "!");
+    tree.setText(a, "short"); // shrinks in place
+    EXPECT_EQ(tree.text(a), "short");
+    tree.removeSubtree(b);
+    const NodeId c = tree.appendChild(kNoNode, "c"); // takes b's slot
+    EXPECT_EQ(tree.text(c), "c");
+    EXPECT_EQ(tree.copy(kNoNode).texts, (std::vector<std::string>{"short", "c"}));
+
+    MenuTree loaded; // a long line of a loaded buffer stays where it is
+    loaded.beginReset("x\r\n" + huge);
+    loaded.appendChildSpan(kNoNode, 0, 1);
+    const NodeId big = loaded.appendChildSpan(kNoNode, 3, huge.size());
+    loaded.endReset();
+    EXPECT_EQ(loaded.text(big), huge);
+    EXPECT_EQ(loaded.lastTopLevel(), big);
+    EXPECT_EQ(loaded.previousSibling(big), loaded.firstTopLevel());
+}
+
 struct ResetCounter : MenuTree::Observer {
     int before = 0, after = 0;
     void treeAboutToBeReset() override { ++before; }

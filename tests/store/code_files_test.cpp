@@ -1,5 +1,6 @@
 #include "io/error.h"
 #include "model/menu_tree.h"
+#include "model/options.h"
 #include "store/code_files.h"
 #include "support/temp_dir.h"
 
@@ -26,6 +27,10 @@ TEST(CodeFilesTest, WritesReplaceTheFile) {
     code.appendLine("");
     writeGeneratedCode(code, path);
     EXPECT_EQ(readBytes(path), "one\r\n\r\n");
+
+    GeneratorOptions options; // generated straight into the file
+    writeGeneratedCode(options, tree, GenerationMode::FullPage, 1, path);
+    EXPECT_EQ(readBytes(path), generate(options, tree, GenerationMode::FullPage, 1).toFileBytes());
 }
 
 TEST(CodeFilesTest, FailedWriteKeepsThePreviousFile) {

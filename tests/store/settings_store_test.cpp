@@ -148,6 +148,17 @@ TEST_F(StoreTest, KeepsWhatItDidNotWrite) {
     EXPECT_EQ(store.readString("Other", "BgColor"), "000000");
 }
 
+// A value of another type cut short after a backslash, last in the key: the value written after
+// it is a line of its own, not the cut value's next line, and reads back.
+TEST_F(StoreTest, ValueAfterACutContinuationReadsBack) {
+    writeStoreFile("\"Blob\"=hex:01,02,\\\n");
+    store.writeString(K, "MRUTreeFile", "/site/menu.txt");
+    EXPECT_EQ(store.readString(K, "MRUTreeFile"), "/site/menu.txt");
+    writeStoreFile("\"Blob\"=hex:01,\\\n\"Path\"=\"C:\\\\x\"\n");
+    EXPECT_EQ(store.readString(K, "Path"), "C:\\x");
+    EXPECT_EQ(expectError([&] { store.readString(K, "Blob"); }), "Invalid data type for 'Blob'");
+}
+
 // A write that fails (here: the file size limit) reports it and leaves the previous store.
 TEST_F(StoreTest, FailedWriteKeepsPreviousStore) {
     store.writeString(K, "Keep", "me");

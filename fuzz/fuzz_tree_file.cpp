@@ -1,0 +1,108 @@
+// The tree file reader: the tree it builds against a plain, character-by-character reading of
+// the same rules (levels, texts and the level message), the tree's own links checked node by
+// node, and a tree file written and read again giving the same tree and the same bytes.
+#include "fuzz_check.h"
+#include "io/error.h"
+#include "model/menu_tree.h"
+#include "store/tree_file.h"
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+using namespace tarvinex;
+
+struct Reading {
+    TreeCopy nodes;
+    std::string error;
+};
+
+Reading readPlainly(std::string_view bytes) {
+    Reading r;
+    std::size_t i = 0;
+    std::size_t previous = 0;
+    while (i < bytes.size()) {
+        std::size_t indent = 0;
+        for (; i < bytes.size() && (bytes[i] == '\t' || bytes[i] == ' '); ++i)
+            ++indent;
+        std::string text;
+        for (; i < bytes.size() && bytes[i] != '\r' && bytes[i] != '\n' && bytes[i] != '\0'; ++i)
+            text += bytes[i];
+        const bool first = r.nodes.levels.empty();
+        if (!first && indent > previous + 1) {
+            r.error = "Invalid level (" + std::to_string(indent) + ") for item \"" + text + "\"";
+            break;
+        }
+        previous = first ? 0 : indent;
+        r.nodes.levels.push_back(static_cast<std::uint32_t>(previous));
+        r.nodes.texts.push_back(text);
+        if (i == bytes.size() || bytes[i] == '\0')
+            break;
+        if (bytes[i] == '\r')
+            ++i;
+        if (i < bytes.size() && bytes[i] == '\n')
+            ++i;
+    }
+    return r;
+}
+
+// Every node's links agree with each other and with the counts.
+void checkLinks(const MenuTree& tree) {
+    std::size_t seen = 0;
+    const auto checkChildren = [&](NodeId parent) {
+        std::size_t count = 0;
+        NodeId previous = kNoNode;
+        for (NodeId c = tree.firstChildOf(parent); c != kNoNode; c = tree.nextSibling(c)) {
+            FUZZ_CHECK(tree.isValid(c));
+            FUZZ_CHECK(tree.parent(c) == parent);
+            FUZZ_CHECK(tree.previousSibling(c) == previous);
+            previous = c;
+            ++count;
+        }
+        FUZZ_CHECK(count == tree.childCount(parent));
+        FUZZ_CHECK((parent == kNoNode ? tree.lastTopLevel() : tree.lastChild(parent)) == previous);
+        if (count > 0)
+            FUZZ_CHECK(tree.childAt(parent, count - 1) == previous);
+    };
+    checkChildren(kNoNode);
+    tree.forEachPreorder([&](NodeId id, int level) {
+        FUZZ_CHECK(tree.level(id) == level);
+        checkChildren(id);
+        ++seen;
+    });
+    FUZZ_CHECK(seen == tree.size());
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes = fuzz::asText(data, size);
+    const Reading expected = readPlainly(bytes);
+
+    MenuTree tree;
+    std::string error;
+    try {
+        readTreeText(tree, std::string(bytes));
+    } catch (const Error& e) {
+        error = e.what();
+    }
+    FUZZ_CHECK(error == expected.error);
+    FUZZ_CHECK(tree.copy(kNoNode) == expected.nodes);
+    checkLinks(tree);
+
+    // A text that begins with a blank would come back deeper: the format cannot hold it.
+    for (const std::string& text : expected.nodes.texts) {
+        if (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+            return 0;
+    }
+    const std::string written = treeFileBytes(tree);
+    MenuTree back;
+    readTreeText(back, written);
+    FUZZ_CHECK(back.copy(kNoNode) == expected.nodes);
+    FUZZ_CHECK(treeFileBytes(back) == written);
+    MenuTree assigned;
+    assigned.assign(expected.nodes);
+    FUZZ_CHECK(treeFileBytes(assigned) == written);
+    return 0;
+}
