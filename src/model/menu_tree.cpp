@@ -3,6 +3,7 @@
 #include "io/assertion.h"
 #include "io/large_buffer.h"
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -272,16 +273,31 @@ void MenuTree::removeSubtree(NodeId id) {
         m_observer->nodeRemoved(formerParent);
 }
 
-bool MenuTree::moveNode(NodeId node, NodeId newParent, std::size_t row) {
+bool MenuTree::wouldMove(NodeId node, NodeId newParent, std::size_t row) const {
     if (newParent != kNoNode && isInSubtree(newParent, node))
+        return false;
+    const NodeId oldParent = m_nodes[node].parent;
+    if (oldParent != newParent)
+        return true;
+    return std::min(row, childCount(newParent) - 1) != this->row(node);
+}
+
+std::pair<NodeId, std::size_t> MenuTree::placeBefore(NodeId node, NodeId target) const {
+    const NodeId parent = m_nodes[target].parent;
+    std::size_t row = this->row(target);
+    if (m_nodes[node].parent == parent && this->row(node) < row)
+        --row;
+    return {parent, row};
+}
+
+bool MenuTree::moveNode(NodeId node, NodeId newParent, std::size_t row) {
+    if (!wouldMove(node, newParent, row))
         return false;
     const NodeId oldParent = m_nodes[node].parent;
     const std::size_t oldRow = this->row(node);
     const std::size_t countAfterTakeOut = childCount(newParent) - (oldParent == newParent ? 1 : 0);
     if (row > countAfterTakeOut)
         row = countAfterTakeOut;
-    if (oldParent == newParent && row == oldRow)
-        return false;
     // Qt counts the destination before the node is taken out.
     const std::size_t qtRow = oldParent == newParent && row > oldRow ? row + 1 : row;
     const bool report = m_observer && !m_resetting;
@@ -298,10 +314,7 @@ bool MenuTree::moveNode(NodeId node, NodeId newParent, std::size_t row) {
 bool MenuTree::moveBefore(NodeId node, NodeId target) {
     if (isInSubtree(target, node))
         return false;
-    const NodeId parent = m_nodes[target].parent;
-    std::size_t row = this->row(target);
-    if (m_nodes[node].parent == parent && this->row(node) < row)
-        --row;
+    const auto [parent, row] = placeBefore(node, target);
     moveNode(node, parent, row);
     return true;
 }

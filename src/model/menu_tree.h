@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 // The menu tree: an ordered forest of nodes, each carrying one Item text.
@@ -129,6 +130,10 @@ public:
     // target's sibling. Refused (returns false, nothing changes) when target is the node itself
     // or lies in its subtree.
     bool moveBefore(NodeId node, NodeId target);
+    // What those two would do, without doing it: whether moveNode changes anything, and the
+    // parent and row (counted after the node is taken out) that moveBefore moves the node to.
+    bool wouldMove(NodeId node, NodeId newParent, std::size_t row) const;
+    std::pair<NodeId, std::size_t> placeBefore(NodeId node, NodeId target) const;
     void clear();
 
     // A copy of node's subtree (levels from 0), or of the whole tree for kNoNode.

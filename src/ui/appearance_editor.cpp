@@ -5,20 +5,13 @@
 #include "ui/dialog_service.h"
 #include "ui/page_additional.h"
 #include "ui/page_frame.h"
+#include "ui/qt_text.h"
 
 #include <QToolButton>
 #include <QWidget>
 #include <algorithm>
 
 namespace tarvinex::ui {
-
-namespace {
-
-QString toQt(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
 
 AppearanceEditor::AppearanceEditor(GeneratorOptions& options, DialogService& dialogs,
                                    AdditionalPage& page, QWidget* window)

@@ -7,6 +7,7 @@
 #include "store/project.h"
 #include "ui/dialog_service.h"
 #include "ui/page_code.h"
+#include "ui/qt_text.h"
 
 #include <QFile>
 #include <QPlainTextEdit>
@@ -20,10 +21,6 @@ namespace {
 
 const QString kFragmentFilter =
     QStringLiteral("Text files (*.txt)|*.TXT| HTML files (*.htm; *.html)|*.HTM;*.HTML");
-
-std::string localPath(const QString& fileName) {
-    return QFile::encodeName(fileName).toStdString();
-}
 
 } // namespace
 

@@ -21,6 +21,7 @@
 #include "ui/page_preview.h"
 #include "ui/page_structure.h"
 #include "ui/preview_actions.h"
+#include "ui/qt_text.h"
 #include "ui/session.h"
 #include "ui/tree_editor.h"
 
@@ -482,10 +483,9 @@ void TForm1::FormCreate() {
     EnableHintsClick();
     // The file dialogs start in the remembered tree file's folder while that file exists.
     const std::string remembered = m_store.readString(K, kRememberedTreeValue);
-    QString start = QFile::decodeName(QByteArray::fromStdString(m_programDir));
+    QString start = fromLocalPath(m_programDir);
     if (regularFileExists(remembered))
-        start = QFile::decodeName(
-            QByteArray::fromStdString(remembered.substr(0, remembered.find_last_of('/') + 1)));
+        start = fromLocalPath(remembered.substr(0, remembered.find_last_of('/') + 1));
     for (FileDialogState* dialog :
          {&m_openDialog, &m_loadTreeDialog, &m_saveCodeDialog, &m_saveTreeDialog})
         dialog->initialDir = start;

@@ -6,6 +6,7 @@
 #include "ui/page_additional.h"
 #include "ui/page_generic.h"
 #include "ui/page_structure.h"
+#include "ui/qt_text.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -41,7 +42,7 @@ void MediaPicker::MouseOverSoundClick(QObject* sender) {
     if (!m_dialogs.runFileDialog(m_window, m_openDialog))
         return;
 
-    const std::string chosen = QFile::encodeName(m_openDialog.fileName).toStdString();
+    const std::string chosen = localPath(m_openDialog.fileName);
     const ImagePathMode mode = sound ? m_options.soundPathMode() : m_options.imagePathMode();
     std::string prefix;
     switch (mode) {
@@ -65,7 +66,7 @@ void MediaPicker::MouseOverSoundClick(QObject* sender) {
         m_options.setText(Opt::Background, value);
     } else {
         QLineEdit* image = m_structure.itemImage();
-        const QString text = QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
+        const QString text = toQt(value);
         if (image->text() != text)
             image->setText(text); // runs ItemChange itself
         else

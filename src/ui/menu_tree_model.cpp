@@ -1,6 +1,7 @@
 #include "ui/menu_tree_model.h"
 
 #include "ui/pictures.h"
+#include "ui/qt_text.h"
 
 #include <algorithm>
 
@@ -97,7 +98,7 @@ QVariant MenuTreeModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
     case Qt::EditRole:
     case Qt::AccessibleTextRole:
-        return QString::fromStdString(std::string(m_tree.text(node)));
+        return toQt(m_tree.text(node));
     case Qt::DecorationRole:
         return m_icons[static_cast<std::size_t>(m_tree.icon(node, false))];
     default:

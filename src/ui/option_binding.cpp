@@ -1,6 +1,7 @@
 #include "ui/option_binding.h"
 
 #include "ui/controls/spin_edit.h"
+#include "ui/qt_text.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -13,10 +14,6 @@
 namespace tarvinex::ui {
 
 namespace {
-
-QString toQt(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // A lines option keeps CR LF line breaks; the memo shows them as its own paragraphs.
 QString linesForMemo(const std::string& text) {

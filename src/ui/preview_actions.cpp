@@ -5,6 +5,7 @@
 #include "store/project.h"
 #include "ui/code_actions.h"
 #include "ui/page_preview.h"
+#include "ui/qt_text.h"
 
 #include <QFile>
 #include <QScopeGuard>
@@ -19,7 +20,7 @@ namespace {
 constexpr int kPreviewPage = 5;
 
 QUrl fileAddress(const std::string& path) {
-    return QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(path)));
+    return QUrl::fromLocalFile(fromLocalPath(path));
 }
 
 } // namespace

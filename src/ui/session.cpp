@@ -213,27 +213,19 @@ void Session::removeNode(NodeId node) {
 }
 
 bool Session::moveNode(NodeId node, NodeId parent, std::size_t row, const QString& action) {
-    MenuTree& t = tree();
-    if (parent != kNoNode && t.isInSubtree(parent, node))
+    const MenuTree& t = tree();
+    if (!t.wouldMove(node, parent, row))
         return false;
-    const NodeId oldParent = t.parent(node);
-    const std::size_t oldRow = t.row(node);
-    const std::size_t count = t.childCount(parent) - (oldParent == parent ? 1 : 0);
-    row = std::min(row, count);
-    if (oldParent == parent && row == oldRow)
-        return false;
-    push(new MoveCommand(*this, {pathOf(oldParent), oldRow}, {pathOf(parent), row}, action));
+    // The step records where the node really went when it first runs.
+    push(new MoveCommand(*this, {pathOf(t.parent(node)), t.row(node)}, {pathOf(parent), row},
+                         action));
     return true;
 }
 
 bool Session::moveBefore(NodeId node, NodeId target) {
-    MenuTree& t = tree();
-    if (t.isInSubtree(target, node))
+    if (tree().isInSubtree(target, node))
         return false;
-    const NodeId parent = t.parent(target);
-    std::size_t row = t.row(target);
-    if (t.parent(node) == parent && t.row(node) < row)
-        --row;
+    const auto [parent, row] = tree().placeBefore(node, target);
     moveNode(node, parent, row, tr("Move Item"));
     return true;
 }

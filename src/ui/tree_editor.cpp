@@ -7,6 +7,7 @@
 #include "ui/menu_tree_model.h"
 #include "ui/menu_tree_view.h"
 #include "ui/page_structure.h"
+#include "ui/qt_text.h"
 #include "ui/session.h"
 
 #include <QAction>
@@ -25,14 +26,6 @@ namespace {
 
 // Which field a change came from; a run of changes to one field of one node is one undo step.
 enum FieldKey { kLabel1, kLabel2, kLink, kTarget, kImage };
-
-QString toQt(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string localPath(const QString& fileName) {
-    return QFile::encodeName(fileName).toStdString();
-}
 
 } // namespace
 
@@ -425,8 +418,7 @@ void TreeEditor::SaveItemsClick() {
 
 bool TreeEditor::saveTreeThroughDialog() {
     Project& project = m_session.project();
-    m_saveTreeDialog.fileName =
-        QFile::decodeName(QByteArray::fromStdString(project.rememberedTreeFile()));
+    m_saveTreeDialog.fileName = fromLocalPath(project.rememberedTreeFile());
     if (!m_dialogs.runFileDialog(m_window, m_saveTreeDialog))
         return false;
     // The save dialog keeps its choice: the remembered tree file.

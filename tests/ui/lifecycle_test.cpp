@@ -25,13 +25,6 @@ namespace {
 
 constexpr std::string_view K = tarvinex::kApplicationKey;
 
-QStringList L(std::initializer_list<const char*> texts) {
-    QStringList out;
-    for (const char* t : texts)
-        out << QString::fromUtf8(t);
-    return out;
-}
-
 } // namespace
 
 class LifecycleTest : public QObject {
