@@ -1,11 +1,15 @@
 // The tree file reader: the tree it builds against a plain, character-by-character reading of
 // the same rules (levels, texts and the level message), the tree's own links checked node by
-// node, and a tree file written and read again giving the same tree and the same bytes.
+// node, a tree file written and read again giving the same tree and the same bytes, and the
+// generation straight from the text giving the generation from the tree.
+#include "codegen/generator.h"
 #include "fuzz_check.h"
 #include "io/error.h"
 #include "model/menu_tree.h"
+#include "model/options.h"
 #include "store/tree_file.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -74,6 +78,43 @@ void checkLinks(const MenuTree& tree) {
     FUZZ_CHECK(seen == tree.size());
 }
 
+struct Collect : CodeSink {
+    std::string bytes;
+    void write(std::string_view piece) override { bytes += piece; }
+};
+
+// Generating from the text in pieces, as a file is read, gives what generating from the tree
+// gives, or the tree's error. The piece size comes from the input.
+void checkGenerationFromText(std::string_view bytes, const MenuTree& tree, const std::string& error,
+                             const std::uint8_t* data, std::size_t size) {
+    const std::size_t pieceSize = size == 0 ? 1 : data[0] % 13 + 1;
+    const int language = size > 1 && data[1] % 2 ? 2 : 1;
+    GeneratorOptions options;
+    Collect streamed;
+    std::string streamedError;
+    try {
+        TreeTextGenerator generator(streamed, options, GenerationMode::FullPage, language, 0);
+        std::string buffer;
+        std::size_t next = 0;
+        for (bool last = false; !last;) {
+            const std::size_t take = std::min(pieceSize, bytes.size() - next);
+            buffer.append(bytes.substr(next, take));
+            next += take;
+            last = next == bytes.size();
+            buffer.erase(0, generator.items(buffer, last));
+        }
+        generator.finish();
+    } catch (const Error& e) {
+        streamedError = e.what();
+    }
+    FUZZ_CHECK(streamedError == error);
+    if (!error.empty())
+        return;
+    Collect whole;
+    generateInto(whole, options, tree, GenerationMode::FullPage, language);
+    FUZZ_CHECK(streamed.bytes == whole.bytes);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -90,6 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(error == expected.error);
     FUZZ_CHECK(tree.copy(kNoNode) == expected.nodes);
     checkLinks(tree);
+    checkGenerationFromText(bytes, tree, error, data, size);
 
     // A text that begins with a blank would come back deeper: the format cannot hold it.
     for (const std::string& text : expected.nodes.texts) {

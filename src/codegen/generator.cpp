@@ -6,6 +6,7 @@
 #include "model/lines.h"
 #include "model/menu_tree.h"
 #include "model/options.h"
+#include "model/tree_lines.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -235,17 +236,23 @@ char styleDigit(const GeneratorOptions& o) {
 }
 
 template <class Out>
+void itemLine(Out& out, std::size_t level, std::string_view text, int language) {
+    const LabelAndRemainder parts = labelAndRemainder(text, language);
+    out.itemLine(level, parts.label, parts.remainder);
+}
+
+template <class Out>
 void menuItemLines(Out& out, const MenuTree& tree, int language) {
     if constexpr (requires { out.setReadableEnd(nullptr); })
         out.setReadableEnd(tree.bulkText().data() + tree.bulkText().size());
     tree.forEachPreorder([&](NodeId id, int level) {
-        const LabelAndRemainder parts = labelAndRemainder(tree.text(id), language);
-        out.itemLine(static_cast<std::size_t>(level), parts.label, parts.remainder);
+        itemLine(out, static_cast<std::size_t>(level), tree.text(id), language);
     });
 }
 
+// Everything of a full page before its item lines.
 template <class Out>
-void fullPage(Out& out, const GeneratorOptions& o, const MenuTree& tree, int language) {
+void pageHead(Out& out, const GeneratorOptions& o) {
     if (o.isOn(Opt::IncludeBasicHTML))
         appendMemoLines(out, o.text(Opt::PreAppletLines));
     appletTag(out, o);
@@ -293,7 +300,11 @@ void fullPage(Out& out, const GeneratorOptions& o, const MenuTree& tree, int lan
     out.add(kParamIndent);
     out.add("<param name=\"menuItems\"\tvalue=\"");
     out.finishLine();
-    menuItemLines(out, tree, language);
+}
+
+// Everything of a full page after its item lines.
+template <class Out>
+void pageTail(Out& out, const GeneratorOptions& o) {
     out.appendLine("\">");
     out.appendLine("</applet>");
     if (o.isOn(Opt::IncludeMenuScript))
@@ -301,6 +312,13 @@ void fullPage(Out& out, const GeneratorOptions& o, const MenuTree& tree, int lan
 
     if (o.isOn(Opt::IncludeBasicHTML))
         appendMemoLines(out, o.text(Opt::PostAppletLines));
+}
+
+template <class Out>
+void fullPage(Out& out, const GeneratorOptions& o, const MenuTree& tree, int language) {
+    pageHead(out, o);
+    menuItemLines(out, tree, language);
+    pageTail(out, o);
 }
 
 } // namespace
@@ -352,6 +370,50 @@ void generateInto(CodeSink& sink, const GeneratorOptions& o, const MenuTree& tre
     else
         fullPage(out, o, tree, language);
     out.flush();
+}
+
+struct TreeTextGenerator::Impl {
+    Impl(CodeSink& sink, std::string_view lineEnd, std::size_t expected,
+         const GeneratorOptions* options, int language)
+        : out(sink, lineEnd, expected), options(options), language(language) {}
+    SinkWriter out;
+    const GeneratorOptions* options; // a full page's, or none
+    int language;
+    std::string_view closing; // what follows the items when there is no page around them
+    TreeLineScanner lines;
+};
+
+TreeTextGenerator::TreeTextGenerator(CodeSink& sink, const GeneratorOptions& options,
+                                     GenerationMode mode, int language, std::size_t expectedBytes)
+    : m_impl(std::make_unique<Impl>(sink, "\r\n", expectedBytes + 4096,
+                                    mode == GenerationMode::FullPage ? &options : nullptr,
+                                    language)) {
+    if (m_impl->options)
+        pageHead(m_impl->out, *m_impl->options);
+}
+
+TreeTextGenerator::TreeTextGenerator(CodeSink& sink, int language, std::size_t expectedBytes)
+    : m_impl(std::make_unique<Impl>(sink, "", expectedBytes, nullptr, language)) {
+    m_impl->closing = "\r\n";
+}
+
+TreeTextGenerator::~TreeTextGenerator() = default;
+
+std::size_t TreeTextGenerator::items(std::string_view bytes, bool last) {
+    Impl& d = *m_impl;
+    d.out.setReadableEnd(bytes.data() + bytes.size());
+    return d.lines.scan(bytes, last, [&](std::size_t level, std::string_view text) {
+        itemLine(d.out, level, text, d.language);
+    });
+}
+
+void TreeTextGenerator::finish() {
+    Impl& d = *m_impl;
+    if (d.options)
+        pageTail(d.out, *d.options);
+    else
+        d.out.add(d.closing);
+    d.out.flush();
 }
 
 } // namespace tarvinex

@@ -2,6 +2,8 @@
 
 #include "codegen/generated_code.h"
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -54,5 +56,32 @@ void appendMenuItemLines(GeneratedCode& out, const MenuTree& tree, int language)
 // then CR LF.
 std::string menuItemsFileBytes(const MenuTree& tree, int language);
 void menuItemsFileInto(CodeSink& sink, const MenuTree& tree, int language);
+
+// Generation straight from the bytes of a menu tree file, piece by piece as they are read, with
+// no tree built: a file's lines are the tree's nodes in pre-order. The sink receives the bytes
+// that generateInto (or menuItemsFileInto) hands on for the tree readTreeText makes of the same
+// bytes; where that reading fails, items() throws the same Error. A failed generation leaves
+// the sink with part of the output: give it a sink that can be thrown away.
+class TreeTextGenerator {
+public:
+    // Hands on what comes before the items. expectedBytes: about how large the tree file is.
+    TreeTextGenerator(CodeSink& sink, const GeneratorOptions& options, GenerationMode mode,
+                      int language, std::size_t expectedBytes);
+    // The menu items file of menuItemsFileInto.
+    TreeTextGenerator(CodeSink& sink, int language, std::size_t expectedBytes);
+    ~TreeTextGenerator();
+    TreeTextGenerator(const TreeTextGenerator&) = delete;
+    TreeTextGenerator& operator=(const TreeTextGenerator&) = delete;
+
+    // The item lines of the whole lines in bytes (with last: of all of them); returns how many
+    // bytes were used. The rest comes again at the front of the next piece.
+    std::size_t items(std::string_view bytes, bool last);
+    // Hands on what follows the items.
+    void finish();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
 
 } // namespace tarvinex

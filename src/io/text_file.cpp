@@ -3,9 +3,11 @@
 #include "io/error.h"
 #include "io/large_buffer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,16 +56,20 @@ mode_t currentUmask() {
     return mask;
 }
 
+// Opens a file (not a folder) for reading and tells what it is. Throws "Cannot open file <path>".
+int openForReading(const std::string& path, struct stat& st) {
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode))
+        throw Error("Cannot open file " + path);
+    return fd.release();
+}
+
 } // namespace
 
 std::string readWholeFile(const std::string& path) {
     const auto fail = [&]() { return Error("Cannot open file " + path); };
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0)
-        throw fail();
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode))
-        throw fail();
+    Fd fd(openForReading(path, st));
 
     // Read straight into the buffer; it grows only when the file is longer than it said
     // (pipes, files still being written).
@@ -89,6 +95,39 @@ std::string readWholeFile(const std::string& path) {
     }
     data.resize(used);
     return data;
+}
+
+void readFileInPieces(const std::string& path, const PieceReader& use, std::size_t pieceSize) {
+    struct stat st {};
+    Fd fd(openForReading(path, st));
+    std::string buffer(std::max<std::size_t>(pieceSize, 1), '\0');
+    std::size_t held = 0;
+    bool last = false;
+    while (!last) {
+        while (held < buffer.size()) {
+            const ssize_t n = ::read(fd.get(), buffer.data() + held, buffer.size() - held);
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                throw Error("Cannot open file " + path);
+            }
+            if (n == 0) {
+                last = true;
+                break;
+            }
+            held += static_cast<std::size_t>(n);
+        }
+        const std::size_t used = use(std::string_view(buffer.data(), held), last);
+        if (last)
+            break;
+        if (used == 0) {
+            // Not one whole piece of its kind in the buffer: make room for more.
+            buffer.resize(buffer.size() * 2);
+            continue;
+        }
+        std::memmove(buffer.data(), buffer.data() + used, held - used);
+        held -= used;
+    }
 }
 
 SafeFileWriter::SafeFileWriter(std::string path, FileAccess access) : m_path(std::move(path)) {

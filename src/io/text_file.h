@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,16 @@ namespace tarvinex {
 
 // Throws Error "Cannot open file <path>" when the file cannot be opened or read.
 std::string readWholeFile(const std::string& path);
+
+// Takes the bytes not yet used and whether the file's end is among them (then no more come);
+// returns how many of them it used.
+using PieceReader = std::function<std::size_t(std::string_view bytes, bool last)>;
+// Reads a file in pieces of about pieceSize bytes through one buffer, for files too large to
+// hold whole. The bytes a piece leaves unused come again at the front of the next one; when a
+// full buffer is left wholly unused, the buffer grows. Throws Error "Cannot open file <path>"
+// when the file cannot be opened or read.
+void readFileInPieces(const std::string& path, const PieceReader& use,
+                      std::size_t pieceSize = std::size_t{1} << 20);
 
 enum class FileAccess {
     Usual,   // a new file gets the usual permissions; a replaced one keeps its own

@@ -30,6 +30,14 @@ void writeGeneratedCode(const GeneratorOptions& options, const MenuTree& tree, G
     file.commit();
 }
 
+void generateFromTreeFile(TreeTextGenerator& generator, const std::string& treePath,
+                          std::size_t pieceSize) {
+    readFileInPieces(
+        treePath, [&](std::string_view bytes, bool last) { return generator.items(bytes, last); },
+        pieceSize);
+    generator.finish();
+}
+
 std::string readFragmentFile(const std::string& path) {
     // A file written on Windows in its single-byte code page reads as Windows-1252, so that no
     // character is lost on the next save (which writes UTF-8).

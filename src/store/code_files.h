@@ -3,6 +3,7 @@
 #include "codegen/generated_code.h"
 #include "codegen/generator.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,11 @@ void writeGeneratedCode(const GeneratedCode& code, const std::string& path);
 // Generates straight into the file: the bytes of generate(...).toFileBytes(), never held whole.
 void writeGeneratedCode(const GeneratorOptions& options, const MenuTree& tree, GenerationMode mode,
                         int language, const std::string& path);
+
+// Generates from a menu tree file as it is read, piece by piece, without building the tree; then
+// finishes the generation. Throws "Cannot open file <path>" and the tree file's reading errors.
+void generateFromTreeFile(TreeTextGenerator& generator, const std::string& treePath,
+                          std::size_t pieceSize = std::size_t{1} << 20);
 
 // A fragment file's text with every line end made CR LF. Throws "Cannot open file <path>".
 std::string readFragmentFile(const std::string& path);

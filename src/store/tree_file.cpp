@@ -5,6 +5,7 @@
 #include "io/text_file.h"
 #include "model/lines.h"
 #include "model/menu_tree.h"
+#include "model/tree_lines.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -66,51 +67,29 @@ void readTreeText(MenuTree& tree, std::string bytes) {
 
     // The node placed last at each level: the previous node and its ancestors.
     std::vector<NodeId> lastAt;
-    std::size_t previousLevel = 0;
-    std::string error;
-    const char* const begin = all.data();
-    const char* const end = begin + all.size();
-    const char* p = begin;
-    while (p != end) {
-        const char* indentEnd = p;
-        while (indentEnd != end && (*indentEnd == '\t' || *indentEnd == ' '))
-            ++indentEnd;
-        const char* lineEnd = findLineEnd(indentEnd, end, true);
-        const std::size_t level = static_cast<std::size_t>(indentEnd - p);
-        std::size_t nodeLevel = level;
-        if (lastAt.empty()) {
-            nodeLevel = 0; // the first line is a top-level node, whatever its indentation
-        } else if (level > previousLevel + 1) {
-            error = "Invalid level (" + std::to_string(level) + ") for item \"" +
-                    std::string(indentEnd, lineEnd) + "\"";
-            break;
-        }
-        try {
-            const NodeId id = tree.appendChildSpan(nodeLevel == 0 ? kNoNode : lastAt[nodeLevel - 1],
-                                                   static_cast<std::size_t>(indentEnd - begin),
-                                                   static_cast<std::size_t>(lineEnd - indentEnd));
-            if (nodeLevel == lastAt.size())
+    TreeLineScanner lines;
+    try {
+        lines.scan(all, true, [&](std::size_t level, std::string_view text) {
+            NodeId id;
+            try {
+                id = tree.appendChildSpan(level == 0 ? kNoNode : lastAt[level - 1],
+                                          static_cast<std::size_t>(text.data() - all.data()),
+                                          text.size());
+            } catch (const std::length_error& e) {
+                // More items or longer item texts than a tree holds: only a huge file gets here.
+                throw Error("Menu tree too large (" + std::string(e.what()) + ")");
+            }
+            if (level == lastAt.size())
                 lastAt.push_back(id);
             else
-                lastAt[nodeLevel] = id;
-        } catch (const std::length_error& e) {
-            // More items or longer item texts than a tree holds: only a huge file gets here.
-            error = "Menu tree too large (" + std::string(e.what()) + ")";
-            break;
-        }
-        previousLevel = nodeLevel;
-
-        p = lineEnd;
-        if (p == end || *p == '\0')
-            break;
-        if (*p == '\r')
-            ++p;
-        if (p != end && *p == '\n')
-            ++p;
+                lastAt[level] = id;
+        });
+    } catch (...) {
+        // The lines before the fault stay, as one reset.
+        tree.endReset();
+        throw;
     }
     tree.endReset();
-    if (!error.empty())
-        throw Error(error);
 }
 
 } // namespace tarvinex

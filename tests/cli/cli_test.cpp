@@ -161,6 +161,24 @@ TEST(CliTest, ItemDecodeAndCompose) {
     EXPECT_EQ(r.out, "Home[],a.htm,_self,x.gif\n_self\n");
 }
 
+// A tree file that turns out faulty half way leaves the output file as it was, for every output.
+TEST(CliTest, FaultyTreeKeepsTheOutputFile) {
+    TempDir dir;
+    std::string tree;
+    for (int i = 0; i < 100000; ++i)
+        tree += "Item" + std::to_string(i) + "[Punkt],page.htm\r\n";
+    tree += "\t\t\tTooDeep\r\n";
+    writeBytes(dir.file("tree.txt"), tree);
+    writeBytes(dir.file("out.htm"), "old page");
+    for (const std::string output : {"--items-only", "--menu-file", "--defaults"}) {
+        const ProcessResult r =
+            cli({"generate", "--tree", dir.file("tree.txt"), output, "-o", dir.file("out.htm")});
+        EXPECT_EQ(r.status, 1) << output;
+        EXPECT_NE(r.err.find("Invalid level (3) for item \"TooDeep\""), std::string::npos) << r.err;
+        EXPECT_EQ(readBytes(dir.file("out.htm")), "old page") << output;
+    }
+}
+
 struct FailureCase {
     const char* name;
     std::vector<std::string> args;

@@ -21,6 +21,36 @@ std::size_t entriesIn(const std::string& folder) {
     return n;
 }
 
+// A reader that takes whole words only: what it leaves comes again, a word longer than the
+// buffer makes the buffer grow, and the last call has the file's end.
+TEST(TextFileTest, ReadsInPiecesHandingBackWhatIsLeft) {
+    TempDir dir;
+    const std::string path = dir.file("words.txt");
+    const std::string text = "a bb ccc " + std::string(40, 'd') + " e f";
+    writeBytes(path, text);
+    std::string seen;
+    std::size_t lastCalls = 0;
+    readFileInPieces(
+        path,
+        [&](std::string_view bytes, bool last) {
+            lastCalls += last ? 1 : 0;
+            // No space yet: npos + 1 is 0, nothing used.
+            const std::size_t used = last ? bytes.size() : bytes.find_last_of(' ') + 1;
+            seen += bytes.substr(0, used);
+            return used;
+        },
+        4);
+    EXPECT_EQ(seen, text);
+    EXPECT_EQ(lastCalls, 1u);
+
+    std::size_t calls = 0;
+    readFileInPieces(dir.file("words.txt"), [&](std::string_view, bool) { return ++calls, 0; });
+    EXPECT_EQ(calls, 1u) << "a file shorter than a piece comes in one call";
+    EXPECT_THROW(readFileInPieces(dir.path(), [](std::string_view, bool) { return 0; }), Error);
+    EXPECT_THROW(readFileInPieces(dir.file("none"), [](std::string_view, bool) { return 0; }),
+                 Error);
+}
+
 TEST(TextFileTest, ReplacesAndKeepsPermissions) {
     TempDir dir;
     const std::string path = dir.file("a.txt");

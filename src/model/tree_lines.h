@@ -1,0 +1,79 @@
+#pragma once
+
+#include "io/error.h"
+#include "model/lines.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// The lines of a menu tree file as the tree reads them, in the file's order, which is the tree's
+// pre-order: each line's level (the tabs and spaces before its text; the first line is top-level
+// whatever its indentation) and its text. A NUL ends the file. A line more than one level deeper
+// than the line before it stops the reading with Error "Invalid level (N) for item "TEXT"".
+//
+// The bytes may come in pieces: scan() takes the whole lines of a piece and reports how many bytes
+// they used; the rest is handed in again at the front of the next piece.
+
+namespace tarvinex {
+
+class TreeLineScanner {
+public:
+    // Calls f(std::size_t level, std::string_view text) for every whole line in bytes (with
+    // last, every line: no more bytes come). Returns the number of bytes used. After a NUL,
+    // done() is true and further bytes are ignored (reported as used).
+    template <class F>
+    std::size_t scan(std::string_view bytes, bool last, F&& f);
+
+    bool done() const { return m_done; }
+    // Lines read so far.
+    std::size_t lineCount() const { return m_lines; }
+
+private:
+    std::size_t m_previousLevel = 0;
+    std::size_t m_lines = 0;
+    bool m_done = false;
+};
+
+template <class F>
+std::size_t TreeLineScanner::scan(std::string_view bytes, bool last, F&& f) {
+    if (m_done)
+        return bytes.size();
+    const char* const begin = bytes.data();
+    const char* const end = begin + bytes.size();
+    const char* p = begin;
+    while (p != end) {
+        const char* indentEnd = p;
+        while (indentEnd != end && (*indentEnd == '\t' || *indentEnd == ' '))
+            ++indentEnd;
+        const char* lineEnd = findLineEnd(indentEnd, end, true);
+        // Not yet a whole line: its end, or whether a CR has an LF after it, is in the next piece.
+        if (!last && (lineEnd == end || (*lineEnd == '\r' && lineEnd + 1 == end)))
+            break;
+        const std::size_t level = static_cast<std::size_t>(indentEnd - p);
+        std::size_t lineLevel = level;
+        if (m_lines == 0)
+            lineLevel = 0;
+        else if (level > m_previousLevel + 1)
+            throw Error("Invalid level (" + std::to_string(level) + ") for item \"" +
+                        std::string(indentEnd, lineEnd) + "\"");
+        f(lineLevel, std::string_view(indentEnd, static_cast<std::size_t>(lineEnd - indentEnd)));
+        m_previousLevel = lineLevel;
+        ++m_lines;
+
+        p = lineEnd;
+        if (p == end)
+            break;
+        if (*p == '\0') {
+            m_done = true;
+            return bytes.size();
+        }
+        if (*p == '\r')
+            ++p;
+        if (p != end && *p == '\n')
+            ++p;
+    }
+    return static_cast<std::size_t>(p - begin);
+}
+
+} // namespace tarvinex

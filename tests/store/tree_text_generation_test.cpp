@@ -1,0 +1,151 @@
+// Generation straight from a tree file, read in pieces, against loading the tree and generating
+// from it: the same bytes, or the same error, for every output and every way the file's lines
+// can fall across the pieces.
+#include "codegen/generator.h"
+#include "io/error.h"
+#include "model/menu_tree.h"
+#include "model/options.h"
+#include "store/code_files.h"
+#include "store/tree_file.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace tarvinex {
+namespace {
+
+using test::TempDir;
+using test::writeBytes;
+
+struct Collect : CodeSink {
+    std::string bytes;
+    void write(std::string_view piece) override { bytes += piece; }
+};
+
+enum class Output { FullPage, ItemsOnly, MenuFile };
+
+struct Result {
+    std::string bytes;
+    std::string error;
+};
+
+GeneratorOptions pageOptions() {
+    GeneratorOptions o;
+    o.setOn(Opt::IncludeBasicHTML, true);
+    o.setText(Opt::PreAppletLines, "<html>\r\n<body>");
+    o.setText(Opt::PostAppletLines, "</body>\r\n</html>");
+    o.setOn(Opt::IncludeMenuScript, true);
+    return o;
+}
+
+// Loads the tree, then generates from it; on a reading error, the error alone.
+Result throughTheTree(const std::string& text, Output output, int language) {
+    const GeneratorOptions o = pageOptions();
+    MenuTree tree;
+    Result r;
+    try {
+        readTreeText(tree, text);
+    } catch (const Error& e) {
+        r.error = e.what();
+        return r;
+    }
+    Collect sink;
+    if (output == Output::MenuFile)
+        menuItemsFileInto(sink, tree, language);
+    else
+        generateInto(sink, o, tree,
+                     output == Output::FullPage ? GenerationMode::FullPage
+                                                : GenerationMode::MenuItemsOnly,
+                     language);
+    r.bytes = sink.bytes;
+    return r;
+}
+
+Result fromTheFile(const std::string& path, std::size_t pieceSize, Output output, int language) {
+    const GeneratorOptions o = pageOptions();
+    Collect sink;
+    Result r;
+    try {
+        if (output == Output::MenuFile) {
+            TreeTextGenerator generator(sink, language, 0);
+            generateFromTreeFile(generator, path, pieceSize);
+        } else {
+            TreeTextGenerator generator(sink, o,
+                                        output == Output::FullPage ? GenerationMode::FullPage
+                                                                   : GenerationMode::MenuItemsOnly,
+                                        language, 0);
+            generateFromTreeFile(generator, path, pieceSize);
+        }
+    } catch (const Error& e) {
+        r.error = e.what();
+        return r;
+    }
+    r.bytes = sink.bytes;
+    return r;
+}
+
+struct TextCase {
+    const char* name;
+    std::string text;
+
+    friend void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class TreeTextGenerationTest : public testing::TestWithParam<TextCase> {};
+
+TEST_P(TreeTextGenerationTest, SameBytesAsThroughTheTree) {
+    TempDir dir;
+    const std::string path = dir.file("tree.txt");
+    writeBytes(path, GetParam().text);
+    for (const Output output : {Output::FullPage, Output::ItemsOnly, Output::MenuFile}) {
+        for (const int language : {1, 2}) {
+            const Result expected = throughTheTree(GetParam().text, output, language);
+            // Pieces of one byte upwards put every line end, CR LF pair and tab at a seam.
+            for (const std::size_t piece : {1, 2, 3, 5, 16, 4096}) {
+                SCOPED_TRACE("output " + std::to_string(static_cast<int>(output)) + ", language " +
+                             std::to_string(language) + ", piece " + std::to_string(piece));
+                const Result got = fromTheFile(path, piece, output, language);
+                EXPECT_EQ(got.error, expected.error);
+                EXPECT_EQ(got.bytes, expected.bytes);
+            }
+        }
+    }
+}
+
+const std::string kLongLine = std::string(5000, 'L') + "[" + std::string(3000, 'S') + "],x.htm";
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TreeTextGenerationTest,
+    testing::Values(TextCase{"WorkedExample", "Products[Produkte],products.html,_self\r\n"
+                                              "\tSoftware[Software],soft.html\r\n"
+                                              "\t-[-]\r\n"
+                                              "\t\tTools[Werkzeuge],javascript:go('t'),_top\r\n"
+                                              "Contact[Kontakt],mailto:me@example.com\r\n"},
+                    TextCase{"MixedLineEnds", "A[a]\n\tB[b]\rC[c]\r\n\tD\n\rE"},
+                    TextCase{"CrAtTheVeryEnd", "A\r\n\tB\r"},
+                    TextCase{"FirstLineIndented", "\t\t\tA[a]\r\n\tB[b]\r\n"},
+                    TextCase{"SpacesAndBlankLines", "A\n B\n\t C\n\n\t\n"},
+                    TextCase{"NulEndsTheFile", std::string("A\r\n\tB\0\t\t\t\tC\r\nD", 16)},
+                    TextCase{"LongLine",
+                             "A[a]\r\n\t" + kLongLine + "\r\n\t\t" + kLongLine + "\r\nB"},
+                    TextCase{"InvalidLevel", "A\r\n\tB\r\n\t\t\t\tC [deep]\r\nD\r\n"},
+                    TextCase{"InvalidLevelAfterLongLine", kLongLine + "\r\n\t\tX"},
+                    TextCase{"Empty", ""}),
+    [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
+
+TEST(TreeTextGenerationTest, MissingFile) {
+    Collect sink;
+    TreeTextGenerator generator(sink, 1, 0);
+    try {
+        generateFromTreeFile(generator, "/nonexistent/tree.txt");
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot open file /nonexistent/tree.txt");
+    }
+}
+
+} // namespace
+} // namespace tarvinex
