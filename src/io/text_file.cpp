@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -100,12 +101,15 @@ std::string readWholeFile(const std::string& path) {
 void readFileInPieces(const std::string& path, const PieceReader& use, std::size_t pieceSize) {
     struct stat st {};
     Fd fd(openForReading(path, st));
-    std::string buffer(std::max<std::size_t>(pieceSize, 1), '\0');
+    // Not a std::string: filling it with zeros first would fault its pages in one by one.
+    std::size_t capacity = std::max<std::size_t>(pieceSize, 1);
+    std::unique_ptr<char[]> buffer(new char[capacity]);
+    prefaultBuffer(buffer.get(), capacity);
     std::size_t held = 0;
     bool last = false;
     while (!last) {
-        while (held < buffer.size()) {
-            const ssize_t n = ::read(fd.get(), buffer.data() + held, buffer.size() - held);
+        while (held < capacity) {
+            const ssize_t n = ::read(fd.get(), buffer.get() + held, capacity - held);
             if (n < 0) {
                 if (errno == EINTR)
                     continue;
@@ -117,15 +121,18 @@ void readFileInPieces(const std::string& path, const PieceReader& use, std::size
             }
             held += static_cast<std::size_t>(n);
         }
-        const std::size_t used = use(std::string_view(buffer.data(), held), last);
+        const std::size_t used = use(std::string_view(buffer.get(), held), last);
         if (last)
             break;
         if (used == 0) {
             // Not one whole piece of its kind in the buffer: make room for more.
-            buffer.resize(buffer.size() * 2);
+            std::unique_ptr<char[]> larger(new char[capacity * 2]);
+            std::memcpy(larger.get(), buffer.get(), held);
+            buffer = std::move(larger);
+            capacity *= 2;
             continue;
         }
-        std::memmove(buffer.data(), buffer.data() + used, held - used);
+        std::memmove(buffer.get(), buffer.get() + used, held - used);
         held -= used;
     }
 }

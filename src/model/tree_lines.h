@@ -17,6 +17,27 @@
 
 namespace tarvinex {
 
+// The first byte from p on that is neither a tab nor a space, or end. Sixteen bytes at a time
+// where the processor has SSE2: indentation depths vary from line to line, and a byte-by-byte
+// loop mispredicts its end on most lines.
+inline const char* skipIndentation(const char* p, const char* end) {
+#if defined(__SSE2__)
+    const __m128i tab = _mm_set1_epi8('\t');
+    const __m128i space = _mm_set1_epi8(' ');
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const unsigned blank = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, tab), _mm_cmpeq_epi8(v, space))));
+        if (blank != 0xFFFFu)
+            return p + __builtin_ctz(~blank);
+        p += 16;
+    }
+#endif
+    while (p != end && (*p == '\t' || *p == ' '))
+        ++p;
+    return p;
+}
+
 class TreeLineScanner {
 public:
     // Calls f(std::size_t level, std::string_view text) for every whole line in bytes (with
@@ -43,9 +64,7 @@ std::size_t TreeLineScanner::scan(std::string_view bytes, bool last, F&& f) {
     const char* const end = begin + bytes.size();
     const char* p = begin;
     while (p != end) {
-        const char* indentEnd = p;
-        while (indentEnd != end && (*indentEnd == '\t' || *indentEnd == ' '))
-            ++indentEnd;
+        const char* indentEnd = skipIndentation(p, end);
         const char* lineEnd = findLineEnd(indentEnd, end, true);
         // Not yet a whole line: its end, or whether a CR has an LF after it, is in the next piece.
         if (!last && (lineEnd == end || (*lineEnd == '\r' && lineEnd + 1 == end)))

@@ -62,22 +62,20 @@ TEST_P(FragmentReadTest, LineEndsBecomeCrLf) {
     EXPECT_EQ(readFragmentFile(path), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(LineEnds, FragmentReadTest,
-                         testing::Values(FragmentCase{"CrLf", "a\r\nb\r\n", "a\r\nb\r\n"},
-                                         FragmentCase{"LfOnly", "a\nb\n", "a\r\nb\r\n"},
-                                         FragmentCase{"CrOnly", "a\rb", "a\r\nb"},
-                                         FragmentCase{"LfCr", "a\n\rb", "a\r\n\r\nb"},
-                                         FragmentCase{"NoFinalBreak", "<p>\nlast", "<p>\r\nlast"},
-                                         FragmentCase{"Empty", "", ""},
-                                         // Written on Windows in its single-byte code page.
-                                         FragmentCase{"Windows1252", "caf\xe9 \x80 \x93x\x94\n",
-                                                      "caf\xc3\xa9 \xe2\x82\xac "
-                                                      "\xe2\x80\x9cx\xe2\x80\x9d\r\n"},
-                                         FragmentCase{"Utf8StaysAsItIs", "caf\xc3\xa9",
-                                                      "caf\xc3\xa9"}),
-                         [](const testing::TestParamInfo<FragmentCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    LineEnds, FragmentReadTest,
+    testing::Values(FragmentCase{"CrLf", "a\r\nb\r\n", "a\r\nb\r\n"},
+                    FragmentCase{"LfOnly", "a\nb\n", "a\r\nb\r\n"},
+                    FragmentCase{"CrOnly", "a\rb", "a\r\nb"},
+                    FragmentCase{"LfCr", "a\n\rb", "a\r\n\r\nb"},
+                    FragmentCase{"NoFinalBreak", "<p>\nlast", "<p>\r\nlast"},
+                    FragmentCase{"Empty", "", ""},
+                    // Written on Windows in its single-byte code page.
+                    FragmentCase{"Windows1252", "caf\xe9 \x80 \x93x\x94\n",
+                                 "caf\xc3\xa9 \xe2\x82\xac "
+                                 "\xe2\x80\x9cx\xe2\x80\x9d\r\n"},
+                    FragmentCase{"Utf8StaysAsItIs", "caf\xc3\xa9", "caf\xc3\xa9"}),
+    [](const testing::TestParamInfo<FragmentCase>& info) { return std::string(info.param.name); });
 
 TEST(CodeFilesTest, MissingFragmentFile) {
     TempDir dir;

@@ -74,6 +74,24 @@ struct ReadCase {
 
 class TreeReadTest : public testing::TestWithParam<ReadCase> {};
 
+// Twenty levels down, tabs and spaces mixed past sixteen of them, then back to the top.
+std::string deepText() {
+    std::string text;
+    for (int level = 0; level <= 20; ++level)
+        text += std::string(static_cast<std::size_t>(level), level % 2 ? ' ' : '\t') + "L" +
+                std::to_string(level) + "\n";
+    return text + std::string(17, '\t') + "  x\nTop";
+}
+
+std::vector<std::string> deepNodes() {
+    std::vector<std::string> nodes;
+    for (int level = 0; level <= 20; ++level)
+        nodes.push_back(std::to_string(level) + ":L" + std::to_string(level));
+    nodes.push_back("19:x");
+    nodes.push_back("0:Top");
+    return nodes;
+}
+
 TEST_P(TreeReadTest, BuildsTheTree) {
     MenuTree tree;
     readTreeText(tree, GetParam().bytes);
@@ -97,6 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadCase{"BackSeveralLevels",
                              "A\n\tB\n\t\tC\n\t\t\tD\n\tE\nF\n",
                              {"0:A", "1:B", "2:C", "3:D", "1:E", "0:F"}},
+                    ReadCase{"DeepIndentation", deepText(), deepNodes()},
                     ReadCase{"ZeroBytes", "", {}}),
     [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 

@@ -115,6 +115,14 @@ TEST_P(TreeTextGenerationTest, SameBytesAsThroughTheTree) {
     }
 }
 
+// Eighteen levels down, the last line either one level back or two too deep.
+std::string deepText(bool tooDeep) {
+    std::string text;
+    for (std::size_t level = 0; level < 18; ++level)
+        text += std::string(level, '\t') + "Item[Punkt],p.htm\r\n";
+    return text + std::string(tooDeep ? 19 : 16, '\t') + "Last[Letzter]";
+}
+
 const std::string kLongLine = std::string(5000, 'L') + "[" + std::string(3000, 'S') + "],x.htm";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -133,7 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
                              "A[a]\r\n\t" + kLongLine + "\r\n\t\t" + kLongLine + "\r\nB"},
                     TextCase{"InvalidLevel", "A\r\n\tB\r\n\t\t\t\tC [deep]\r\nD\r\n"},
                     TextCase{"InvalidLevelAfterLongLine", kLongLine + "\r\n\t\tX"},
-                    TextCase{"Empty", ""}),
+                    TextCase{"DeepIndentation", deepText(false)},
+                    TextCase{"DeepInvalidLevel", deepText(true)}, TextCase{"Empty", ""}),
     [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
 
 TEST(TreeTextGenerationTest, MissingFile) {
