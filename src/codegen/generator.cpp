@@ -118,8 +118,12 @@ public:
             return;
         }
         char* p = m_buffer.get() + m_used;
+        // An empty label (an item with no label of this language) may point nowhere: point it
+        // at the remainder, which follows it in the item text anyway.
+        if (label.empty())
+            label = remainder.substr(0, 0);
         const auto readable = [&](std::string_view piece) {
-            return piece.size() <= 32 &&
+            return piece.size() <= 32 && piece.data() != nullptr &&
                    reinterpret_cast<std::uintptr_t>(piece.data()) + 32 <= m_readableEnd;
         };
         if (level <= 16 && readable(label) && readable(remainder)) {

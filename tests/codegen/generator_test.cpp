@@ -418,5 +418,21 @@ TEST(GeneratorTest, GenerationInPiecesGivesTheSameBytes) {
     EXPECT_EQ(small.bytes, generate(o, tree, GenerationMode::FullPage, 1).toFileBytes());
 }
 
+// Items with no label of the language, among enough text that the fast copy of short pieces
+// applies: the generation in pieces writes them as the line-by-line one does.
+TEST(GeneratorTest, ItemsWithNoLabelOfTheLanguageInPieces) {
+    GeneratorOptions o;
+    MenuTree tree;
+    for (int i = 0; i < 200; ++i)
+        tree.appendChild(kNoNode, i % 2 ? "Item" + std::to_string(i) + ",page.htm"
+                                        : "[Zweite" + std::to_string(i) + "],page.htm");
+    for (const int language : {1, 2}) {
+        Pieces pieces;
+        generateInto(pieces, o, tree, GenerationMode::MenuItemsOnly, language);
+        EXPECT_EQ(pieces.bytes,
+                  generate(o, tree, GenerationMode::MenuItemsOnly, language).toFileBytes());
+    }
+}
+
 } // namespace
 } // namespace tarvinex
