@@ -141,10 +141,12 @@ public:
               tarvinex::SettingsStore((home + QStringLiteral("/settings.reg")).toStdString()),
               home.toStdString() + "/")),
           m_dialogs(dialogs) {
-        form().options().setOn(tarvinex::Opt::NoNag, true);
         QObject::connect(view(), &MenuTreeView::selectionChangeReported, [this] { ++m_reports; });
         view()->viewport()->installEventFilter(&m_painted);
         m_program->start();
+        // After start-up, which takes the options from the defaults or the settings store: no
+        // question before a delete.
+        form().options().setOn(tarvinex::Opt::NoNag, true);
         form().pageControl()->setCurrentIndex(2);
         const Clock::time_point start = Clock::now();
         while (!(form().windowHandle() && form().windowHandle()->isExposed()) &&
