@@ -1,11 +1,13 @@
 #pragma once
 
-#include "io/error.h"
 #include "model/lines.h"
 
 #include <cstddef>
-#include <string>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // The lines of a menu tree file as the tree reads them, in the file's order, which is the tree's
 // pre-order: each line's level (the tabs and spaces before its text; the first line is top-level
@@ -51,6 +53,9 @@ public:
     std::size_t lineCount() const { return m_lines; }
 
 private:
+    // Throws the level message for a line's level and text.
+    [[noreturn]] static void invalidLevel(std::size_t level, std::string_view text);
+
     std::size_t m_previousLevel = 0;
     std::size_t m_lines = 0;
     bool m_done = false;
@@ -74,8 +79,8 @@ std::size_t TreeLineScanner::scan(std::string_view bytes, bool last, F&& f) {
         if (m_lines == 0)
             lineLevel = 0;
         else if (level > m_previousLevel + 1)
-            throw Error("Invalid level (" + std::to_string(level) + ") for item \"" +
-                        std::string(indentEnd, lineEnd) + "\"");
+            invalidLevel(
+                level, std::string_view(indentEnd, static_cast<std::size_t>(lineEnd - indentEnd)));
         f(lineLevel, std::string_view(indentEnd, static_cast<std::size_t>(lineEnd - indentEnd)));
         m_previousLevel = lineLevel;
         ++m_lines;
