@@ -86,6 +86,8 @@ public:
     SinkWriter& operator=(const SinkWriter&) = delete;
 
     void add(std::string_view piece) {
+        if (piece.empty())
+            return; // an empty view may point nowhere, and memcpy takes no null pointer
         if (piece.size() > m_capacity - m_used) {
             flush();
             if (piece.size() >= m_capacity) {

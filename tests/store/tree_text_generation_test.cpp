@@ -17,6 +17,7 @@
 namespace tarvinex {
 namespace {
 
+using namespace std::string_literals;
 using test::TempDir;
 using test::writeBytes;
 
@@ -136,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"CrAtTheVeryEnd", "A\r\n\tB\r"},
                     TextCase{"FirstLineIndented", "\t\t\tA[a]\r\n\tB[b]\r\n"},
                     TextCase{"SpacesAndBlankLines", "A\n B\n\t C\n\n\t\n"},
-                    TextCase{"NulEndsTheFile", std::string("A\r\n\tB\0\t\t\t\tC\r\nD", 16)},
+                    TextCase{"NulEndsTheFile", "A\r\n\tB\0\t\t\t\tC\r\nD"s},
                     TextCase{"LongLine",
                              "A[a]\r\n\t" + kLongLine + "\r\n\t\t" + kLongLine + "\r\nB"},
                     TextCase{"InvalidLevel", "A\r\n\tB\r\n\t\t\t\tC [deep]\r\nD\r\n"},
