@@ -120,10 +120,7 @@ public:
             return;
         }
         char* p = m_buffer.get() + m_used;
-        // An empty label (an item with no label of this language) may point nowhere: point it
-        // at the remainder, which follows it in the item text anyway.
-        if (label.empty())
-            label = remainder.substr(0, 0);
+        // A piece that points nowhere (an empty view) is never read from.
         const auto readable = [&](std::string_view piece) {
             return piece.size() <= 32 && piece.data() != nullptr &&
                    reinterpret_cast<std::uintptr_t>(piece.data()) + 32 <= m_readableEnd;
@@ -380,8 +377,8 @@ void generateInto(CodeSink& sink, const GeneratorOptions& o, const MenuTree& tre
 
 struct TreeTextGenerator::Impl {
     Impl(CodeSink& sink, std::string_view lineEnd, std::size_t expected,
-         const GeneratorOptions* options, int language)
-        : out(sink, lineEnd, expected), options(options), language(language) {}
+         const GeneratorOptions* options, int language, std::string_view closing)
+        : out(sink, lineEnd, expected), options(options), language(language), closing(closing) {}
     SinkWriter out;
     const GeneratorOptions* options; // a full page's, or none
     int language;
@@ -392,16 +389,14 @@ struct TreeTextGenerator::Impl {
 TreeTextGenerator::TreeTextGenerator(CodeSink& sink, const GeneratorOptions& options,
                                      GenerationMode mode, int language, std::size_t expectedBytes)
     : m_impl(std::make_unique<Impl>(sink, "\r\n", expectedBytes + 4096,
-                                    mode == GenerationMode::FullPage ? &options : nullptr,
-                                    language)) {
+                                    mode == GenerationMode::FullPage ? &options : nullptr, language,
+                                    std::string_view())) {
     if (m_impl->options)
         pageHead(m_impl->out, *m_impl->options);
 }
 
 TreeTextGenerator::TreeTextGenerator(CodeSink& sink, int language, std::size_t expectedBytes)
-    : m_impl(std::make_unique<Impl>(sink, "", expectedBytes, nullptr, language)) {
-    m_impl->closing = "\r\n";
-}
+    : m_impl(std::make_unique<Impl>(sink, "", expectedBytes, nullptr, language, "\r\n")) {}
 
 TreeTextGenerator::~TreeTextGenerator() = default;
 

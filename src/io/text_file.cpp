@@ -57,6 +57,23 @@ mode_t currentUmask() {
     return mask;
 }
 
+// Reads into buffer[0, size) until it is full or the file ends. Returns how many bytes were read,
+// or -1 when reading failed.
+ssize_t readUpTo(int fd, char* buffer, std::size_t size) {
+    std::size_t held = 0;
+    while (held < size) {
+        const ssize_t n = ::read(fd, buffer + held, size - held);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        held += static_cast<std::size_t>(n);
+    }
+    return static_cast<ssize_t>(held);
+}
+
 // Opens a file (not a folder) for reading and tells what it is. Throws "Cannot open file <path>".
 int openForReading(const std::string& path, struct stat& st) {
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
@@ -68,7 +85,6 @@ int openForReading(const std::string& path, struct stat& st) {
 } // namespace
 
 std::string readWholeFile(const std::string& path) {
-    const auto fail = [&]() { return Error("Cannot open file " + path); };
     struct stat st {};
     Fd fd(openForReading(path, st));
 
@@ -84,15 +100,12 @@ std::string readWholeFile(const std::string& path) {
     for (;;) {
         if (used == data.size())
             data.resize(data.size() * 2);
-        const ssize_t n = ::read(fd.get(), data.data() + used, data.size() - used);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            throw fail();
-        }
-        if (n == 0)
-            break;
+        const ssize_t n = readUpTo(fd.get(), data.data() + used, data.size() - used);
+        if (n < 0)
+            throw Error("Cannot open file " + path);
         used += static_cast<std::size_t>(n);
+        if (used < data.size())
+            break;
     }
     data.resize(used);
     return data;
@@ -106,24 +119,15 @@ void readFileInPieces(const std::string& path, const PieceReader& use, std::size
     std::unique_ptr<char[]> buffer(new char[capacity]);
     prefaultBuffer(buffer.get(), capacity);
     std::size_t held = 0;
-    bool last = false;
-    while (!last) {
-        while (held < capacity) {
-            const ssize_t n = ::read(fd.get(), buffer.get() + held, capacity - held);
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                throw Error("Cannot open file " + path);
-            }
-            if (n == 0) {
-                last = true;
-                break;
-            }
-            held += static_cast<std::size_t>(n);
-        }
+    for (;;) {
+        const ssize_t n = readUpTo(fd.get(), buffer.get() + held, capacity - held);
+        if (n < 0)
+            throw Error("Cannot open file " + path);
+        held += static_cast<std::size_t>(n);
+        const bool last = held < capacity;
         const std::size_t used = use(std::string_view(buffer.get(), held), last);
         if (last)
-            break;
+            return;
         if (used == 0) {
             // Not one whole piece of its kind in the buffer: make room for more.
             std::unique_ptr<char[]> larger(new char[capacity * 2]);

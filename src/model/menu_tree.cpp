@@ -349,9 +349,7 @@ TreeCopy MenuTree::copy(NodeId node) const {
 NodeId MenuTree::insertCopy(NodeId parent, std::size_t row, const TreeCopy& copy) {
     if (copy.levels.empty())
         return kNoNode;
-    const std::size_t count = childCount(parent);
-    if (row > count)
-        row = count;
+    row = std::min(row, childCount(parent));
     const bool report = m_observer && !m_resetting;
     if (report)
         m_observer->nodeAboutToBeInserted(parent, row);

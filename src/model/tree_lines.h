@@ -44,13 +44,9 @@ class TreeLineScanner {
 public:
     // Calls f(std::size_t level, std::string_view text) for every whole line in bytes (with
     // last, every line: no more bytes come). Returns the number of bytes used. After a NUL,
-    // done() is true and further bytes are ignored (reported as used).
+    // further bytes are ignored (reported as used).
     template <class F>
     std::size_t scan(std::string_view bytes, bool last, F&& f);
-
-    bool done() const { return m_done; }
-    // Lines read so far.
-    std::size_t lineCount() const { return m_lines; }
 
 private:
     // Throws the level message for a line's level and text.

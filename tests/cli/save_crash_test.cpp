@@ -89,6 +89,13 @@ struct SaveCrashTest : testing::Test {
         return std::chrono::duration<double>(Clock::now() - start).count();
     }
 
+    // Generates the page of big.txt into out with the given background colour, so that two
+    // colours give two pages that differ.
+    std::vector<std::string> generateArgs(const std::string& out, const std::string& colour) {
+        return {"generate", "--defaults",        "--tree", dir.file("big.txt"),
+                "--set",    "BgColor=" + colour, "-o",     out};
+    }
+
     // Starts the program and kills it after a random time below `limit` seconds. True when the
     // kill ended it (rather than the program ending first).
     bool runAndKill(const std::vector<std::string>& args, double limit) {
@@ -209,14 +216,9 @@ void expectPrefixOfSave(const Saved& now, const Saved& before, const Saved& targ
 TEST_F(SaveCrashTest, KilledGenerationLeavesTheOldPageOrTheNew) {
     writeBytes(dir.file("big.txt"), bigTree(120000));
     const std::string out = dir.file("page.htm");
-    const auto args = [&](const std::string& colour) {
-        return std::vector<std::string>{
-            "generate", "--defaults",        "--tree", dir.file("big.txt"),
-            "--set",    "BgColor=" + colour, "-o",     out};
-    };
-    runToEnd(args("AAAAAA"));
+    runToEnd(generateArgs(out, "AAAAAA"));
     const std::string pageA = readBytes(out);
-    const double seconds = runToEnd(args("BBBBBB"));
+    const double seconds = runToEnd(generateArgs(out, "BBBBBB"));
     const std::string pageB = readBytes(out);
     ASSERT_NE(pageA, pageB);
 
@@ -224,7 +226,7 @@ TEST_F(SaveCrashTest, KilledGenerationLeavesTheOldPageOrTheNew) {
     for (int round = 0, n = rounds(16); round < n; ++round) {
         const bool toA = round % 2 == 0;
         const std::string before = readBytes(out);
-        killed += runAndKill(args(toA ? "AAAAAA" : "BBBBBB"), seconds * 1.6);
+        killed += runAndKill(generateArgs(out, toA ? "AAAAAA" : "BBBBBB"), seconds * 1.6);
         const std::string after = readBytes(out);
         ASSERT_TRUE(after == before || after == (toA ? pageA : pageB)) << "round " << round;
         replaced += after != before;
@@ -298,14 +300,9 @@ TEST_F(SaveCrashTest, TwoCopiesSavingAtOnce) {
 
     writeBytes(dir.file("big.txt"), bigTree(30000));
     const std::string page = dir.file("page.htm");
-    const auto generateArgs = [&](const std::string& colour) {
-        return std::vector<std::string>{
-            "generate", "--defaults",        "--tree", dir.file("big.txt"),
-            "--set",    "BgColor=" + colour, "-o",     page};
-    };
-    runToEnd(generateArgs("AAAAAA"));
+    runToEnd(generateArgs(page, "AAAAAA"));
     const std::string pageA = readBytes(page);
-    runToEnd(generateArgs("BBBBBB"));
+    runToEnd(generateArgs(page, "BBBBBB"));
     const std::string pageB = readBytes(page);
 
     for (int round = 0, n = rounds(3); round < n; ++round) {
@@ -313,8 +310,8 @@ TEST_F(SaveCrashTest, TwoCopiesSavingAtOnce) {
         {
             BackgroundProcess a(program, argsA, env);
             BackgroundProcess b(program, argsB, env);
-            BackgroundProcess pa(program, generateArgs("AAAAAA"), env);
-            BackgroundProcess pb(program, generateArgs("BBBBBB"), env);
+            BackgroundProcess pa(program, generateArgs(page, "AAAAAA"), env);
+            BackgroundProcess pb(program, generateArgs(page, "BBBBBB"), env);
             EXPECT_EQ(a.wait(), 0);
             EXPECT_EQ(b.wait(), 0);
             EXPECT_EQ(pa.wait(), 0);
