@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
+#include <vector>
 
 namespace tarvinex {
 
@@ -25,81 +27,82 @@ constexpr OptionValue txt(std::string_view t) {
 constexpr OptionValue pick(int n, std::string_view t) {
     return OptionValue{false, n, t};
 }
+constexpr OptionValue offThroughOn{false, 0, {}, true};
 constexpr std::optional<OptionValue> unchanged = std::nullopt;
 
 // clang-format off
 const OptionInfo kOptions[] = {
-    {Opt::isHorizontal,     "isHorizontal",     K::RadioButton,  G::Orientation, S::Bool,    "isHorizontal",     on,  on},
-    {Opt::isVertical,       "isVertical",       K::RadioButton,  G::Orientation, S::Bool,    "isVertical",       off, off},
-    {Opt::AlignLeft,        "AlignLeft",        K::RadioButton,  G::Alignment,   S::Bool,    "AlignLeft",        on,  on},
-    {Opt::AlignCenter,      "AlignCenter",      K::RadioButton,  G::Alignment,   S::Bool,    "AlignCenter",      off, off},
-    {Opt::AlignRight,       "AlignRight",       K::RadioButton,  G::Alignment,   S::Bool,    "AlignRight",       off, off},
-    {Opt::UseArrows,        "UseArrows",        K::CheckBox,     G::None,        S::Bool,    "UseArrows",        on,  off},
-    {Opt::Arrow3D,          "Arrow3D",          K::RadioButton,  G::Arrows,      S::Bool,    "Arrow3D",          on,  on},
-    {Opt::ArrowSolid,       "ArrowSolid",       K::RadioButton,  G::Arrows,      S::Bool,    "ArrowSolid",       off, off},
-    {Opt::ButtonType,       "ButtonType",       K::ListChoice,   G::None,        S::Integer, "ButtonType",       num(-1), num(2)},
-    {Opt::popupOver,        "popupOver",        K::CheckBox,     G::None,        S::Bool,    "popupOver",        off, off},
-    {Opt::Border3D,         "Border3D",         K::CheckBox,     G::None,        S::Bool,    "Border3D",         off, on},
-    {Opt::WidthUpDown,      "WidthUpDown",      K::Spinner,      G::None,        S::Integer, "WidthUpDown",      num(300), num(300)},
-    {Opt::WidthEdit,        "WidthEdit",        K::SpinnerText,  G::None,        S::Nothing, "",                 txt("300"), txt("300")},
-    {Opt::HeightUpDown,     "HeightUpDown",     K::Spinner,      G::None,        S::Integer, "HeightUpDown",     num(20), num(20)},
-    {Opt::HeightEdit,       "HeightEdit",       K::SpinnerText,  G::None,        S::Nothing, "",                 txt("20"), txt("20")},
-    {Opt::PercentToggle,    "PercentToggle",    K::CheckBox,     G::None,        S::Bool,    "PercentToggle",    off, off},
-    {Opt::PercentToggle2,   "PercentToggle2",   K::CheckBox,     G::None,        S::Bool,    "PercentToggle2",   off, unchanged},
-    {Opt::UseSound,         "UseSound",         K::CheckBox,     G::None,        S::Bool,    "UseSound",         on,  off},
-    {Opt::UseSoundfilename, "UseSoundfilename", K::Text,         G::None,        S::String,  "UseSoundfilename", txt(""), txt("")},
-    {Opt::UseSoundclick,    "UseSoundclick",    K::Text,         G::None,        S::String,  "UseSoundclick",    txt(""), txt("")},
-    {Opt::ExternalFile,     "ExternalFile",     K::CheckBox,     G::None,        S::Bool,    "ExternalFile",     on,  unchanged},
-    {Opt::ExternalFilename, "ExternalFilename", K::Text,         G::None,        S::String,  "ExternalFilename", txt("menuitems.txt"), unchanged},
+    {Opt::isHorizontal,     "isHorizontal",     K::RadioButton,  G::Orientation, S::Bool,    "isHorizontal",     on,  on, {20, 10, 20}},
+    {Opt::isVertical,       "isVertical",       K::RadioButton,  G::Orientation, S::Bool,    "isVertical",       off, off, {30, 20, 30}},
+    {Opt::AlignLeft,        "AlignLeft",        K::RadioButton,  G::Alignment,   S::Bool,    "AlignLeft",        on,  on, {40, 30, 40}},
+    {Opt::AlignCenter,      "AlignCenter",      K::RadioButton,  G::Alignment,   S::Bool,    "AlignCenter",      off, off, {50, 40, 50}},
+    {Opt::AlignRight,       "AlignRight",       K::RadioButton,  G::Alignment,   S::Bool,    "AlignRight",       off, off, {60, 50, 60}},
+    {Opt::UseArrows,        "UseArrows",        K::CheckBox,     G::None,        S::Bool,    "UseArrows",        on,  off, {110, 130, 110}},
+    {Opt::Arrow3D,          "Arrow3D",          K::RadioButton,  G::Arrows,      S::Bool,    "Arrow3D",          on,  on, {290, 310, 290}},
+    {Opt::ArrowSolid,       "ArrowSolid",       K::RadioButton,  G::Arrows,      S::Bool,    "ArrowSolid",       off, off, {300, 320, 300}},
+    {Opt::ButtonType,       "ButtonType",       K::ListChoice,   G::None,        S::Integer, "ButtonType",       num(-1), num(2), {390, 40, 40}},
+    {Opt::popupOver,        "popupOver",        K::CheckBox,     G::None,        S::Bool,    "popupOver",        off, off, {70, 90, 70}},
+    {Opt::Border3D,         "Border3D",         K::CheckBox,     G::None,        S::Bool,    "Border3D",         off, on, {100, 120, 100}},
+    {Opt::WidthUpDown,      "WidthUpDown",      K::Spinner,      G::None,        S::Integer, "WidthUpDown",      num(300), num(300), {360, 10, 10}},
+    {Opt::WidthEdit,        "WidthEdit",        K::SpinnerText,  G::None,        S::Nothing, "",                 txt("300"), txt("300"), {0, 0, 0}},
+    {Opt::HeightUpDown,     "HeightUpDown",     K::Spinner,      G::None,        S::Integer, "HeightUpDown",     num(20), num(20), {370, 20, 20}},
+    {Opt::HeightEdit,       "HeightEdit",       K::SpinnerText,  G::None,        S::Nothing, "",                 txt("20"), txt("20"), {0, 0, 0}},
+    {Opt::PercentToggle,    "PercentToggle",    K::CheckBox,     G::None,        S::Bool,    "PercentToggle",    off, offThroughOn, {130, 150, 130}},
+    {Opt::PercentToggle2,   "PercentToggle2",   K::CheckBox,     G::None,        S::Bool,    "PercentToggle2",   off, unchanged, {0, 160, 140}},
+    {Opt::UseSound,         "UseSound",         K::CheckBox,     G::None,        S::Bool,    "UseSound",         on,  off, {120, 140, 120}},
+    {Opt::UseSoundfilename, "UseSoundfilename", K::Text,         G::None,        S::String,  "UseSoundfilename", txt(""), txt(""), {460, 80, 80}},
+    {Opt::UseSoundclick,    "UseSoundclick",    K::Text,         G::None,        S::String,  "UseSoundclick",    txt(""), txt(""), {540, 160, 160}},
+    {Opt::ExternalFile,     "ExternalFile",     K::CheckBox,     G::None,        S::Bool,    "ExternalFile",     on,  unchanged, {0, 60, 360}},
+    {Opt::ExternalFilename, "ExternalFilename", K::Text,         G::None,        S::String,  "ExternalFilename", txt("menuitems.txt"), unchanged, {0, 170, 170}},
 
-    {Opt::BgColor,          "BgColor",          K::Text,         G::None,        S::String,  "BgColor",          txt("FFCC99"), txt("FFCC99")},
-    {Opt::BgColorHigh,      "BgColorHigh",      K::Text,         G::None,        S::String,  "BgColorHigh",      txt("FF5D00"), txt("FF5D00")},
-    {Opt::FontColor,        "FontColor",        K::Text,         G::None,        S::String,  "FontColor",        txt("DF7000"), txt("FF5D00")},
-    {Opt::FontColorHigh,    "FontColorHigh",    K::Text,         G::None,        S::String,  "FontColorHigh",    txt("FEEFE6"), txt("FFCC99")},
-    {Opt::ShadowCheck,      "ShadowCheck",      K::CheckBox,     G::None,        S::Bool,    "ShadowCheck",      off, unchanged},
-    {Opt::ShadowColor,      "ShadowColor",      K::Text,         G::None,        S::String,  "ShadowColor",      txt("DF7000"), unchanged},
-    {Opt::ShadowHighColor,  "ShadowHighColor",  K::Text,         G::None,        S::String,  "ShadowHighColor",  txt("FEEFE6"), unchanged},
-    {Opt::Background,       "Background",       K::Text,         G::None,        S::String,  "Background",       txt(""), unchanged},
-    {Opt::FontName,         "FontName",         K::Text,         G::None,        S::String,  "FontName",         txt("Arial"), txt("Arial")},
-    {Opt::FontSizeUpdown,   "FontSizeUpdown",   K::Spinner,      G::None,        S::Integer, "FontSizeUpdown",   num(12), num(12)},
-    {Opt::FontSize,         "FontSize",         K::SpinnerText,  G::None,        S::Nothing, "",                 txt("12"), txt("12")},
-    {Opt::BoldButton,       "BoldButton",       K::Toggle,       G::None,        S::Bool,    "BoldButton",       off, off},
-    {Opt::ItalicButton,     "ItalicButton",     K::Toggle,       G::None,        S::Bool,    "ItalicButton",     off, off},
-    {Opt::SubUsesSame,      "SubUsesSame",      K::CheckBox,     G::None,        S::Bool,    "SubUsesSame",      on,  off},
-    {Opt::StatusString,     "StatusString",     K::Text,         G::None,        S::String,  "StatusString",     txt("Use this to navigate my website"), txt("Navigate my website using this menu ...")},
-    {Opt::ShowLink,         "ShowLink",         K::RadioButton,  G::Statusbar,   S::Bool,    "ShowLink",         on,  off},
-    {Opt::ShowText,         "ShowText",         K::RadioButton,  G::Statusbar,   S::Bool,    "ShowText",         off, on},
+    {Opt::BgColor,          "BgColor",          K::Text,         G::None,        S::String,  "BgColor",          txt("FFCC99"), txt("FFCC99"), {410, 10, 30}},
+    {Opt::BgColorHigh,      "BgColorHigh",      K::Text,         G::None,        S::String,  "BgColorHigh",      txt("FF5D00"), txt("FF5D00"), {420, 20, 40}},
+    {Opt::FontColor,        "FontColor",        K::Text,         G::None,        S::String,  "FontColor",        txt("DF7000"), txt("FF5D00"), {430, 30, 50}},
+    {Opt::FontColorHigh,    "FontColorHigh",    K::Text,         G::None,        S::String,  "FontColorHigh",    txt("FEEFE6"), txt("FFCC99"), {440, 40, 60}},
+    {Opt::ShadowCheck,      "ShadowCheck",      K::CheckBox,     G::None,        S::Bool,    "ShadowCheck",      off, unchanged, {0, 70, 370}},
+    {Opt::ShadowColor,      "ShadowColor",      K::Text,         G::None,        S::String,  "ShadowColor",      txt("DF7000"), unchanged, {0, 50, 10}},
+    {Opt::ShadowHighColor,  "ShadowHighColor",  K::Text,         G::None,        S::String,  "ShadowHighColor",  txt("FEEFE6"), unchanged, {0, 60, 20}},
+    {Opt::Background,       "Background",       K::Text,         G::None,        S::String,  "Background",       txt(""), unchanged, {0, 180, 180}},
+    {Opt::FontName,         "FontName",         K::Text,         G::None,        S::String,  "FontName",         txt("Arial"), txt("Arial"), {450, 70, 70}},
+    {Opt::FontSizeUpdown,   "FontSizeUpdown",   K::Spinner,      G::None,        S::Integer, "FontSizeUpdown",   num(12), num(12), {380, 30, 30}},
+    {Opt::FontSize,         "FontSize",         K::SpinnerText,  G::None,        S::Nothing, "",                 txt("12"), txt("12"), {0, 0, 0}},
+    {Opt::BoldButton,       "BoldButton",       K::Toggle,       G::None,        S::Bool,    "BoldButton",       off, off, {150, 180, 160}},
+    {Opt::ItalicButton,     "ItalicButton",     K::Toggle,       G::None,        S::Bool,    "ItalicButton",     off, off, {140, 170, 150}},
+    {Opt::SubUsesSame,      "SubUsesSame",      K::CheckBox,     G::None,        S::Bool,    "SubUsesSame",      on,  off, {310, 330, 310}},
+    {Opt::StatusString,     "StatusString",     K::Text,         G::None,        S::String,  "StatusString",     txt("Use this to navigate my website"), txt("Navigate my website using this menu ..."), {470, 90, 90}},
+    {Opt::ShowLink,         "ShowLink",         K::RadioButton,  G::Statusbar,   S::Bool,    "ShowLink",         on,  off, {170, 200, 180}},
+    {Opt::ShowText,         "ShowText",         K::RadioButton,  G::Statusbar,   S::Bool,    "ShowText",         off, on, {180, 210, 190}},
 
-    {Opt::PreAppletLines,   "PreAppletLines",   K::Lines,        G::None,        S::FragmentFile, "PreAppletHTML.txt",    txt(""), unchanged},
-    {Opt::ParamLines,       "ParamLines",       K::Lines,        G::None,        S::FragmentFile, "AppletParamsHTML.txt", txt(""), unchanged},
-    {Opt::PostAppletLines,  "PostAppletLines",  K::Lines,        G::None,        S::FragmentFile, "PostAppletHTML.txt",   txt(""), unchanged},
-    {Opt::DefaultTarget,    "DefaultTarget",    K::EditableList, G::None,        S::Integer, "DefaultTarget",    pick(-1, kNoDefaultTarget), pick(2, "_self")},
-    {Opt::MayScript,        "MayScript",        K::CheckBox,     G::None,        S::Bool,    "MayScript",        on,  on},
-    {Opt::AppletCode,       "AppletCode",       K::Text,         G::None,        S::String,  "AppletCode",       txt("apPopupMenu"), txt("apPopupMenu")},
-    {Opt::AppletArchive,    "AppletArchive",    K::Text,         G::None,        S::String,  "AppletArchive",    txt("apPopupMenu.jar"), txt("apPopupMenu.jar")},
-    {Opt::AppletName,       "AppletName",       K::Text,         G::None,        S::String,  "AppletName",       txt("apPopmenuApplet"), txt("MyMenu")},
-    {Opt::UseCodebase,      "UseCodebase",      K::CheckBox,     G::None,        S::Bool,    "UseCodebase",      off, off},
-    {Opt::AppletCodebase,   "AppletCodebase",   K::Text,         G::None,        S::String,  "AppletCodebase",   txt(".\\"), txt(".\\")},
-    {Opt::IMGUseFile,       "IMGUseFile",       K::RadioButton,  G::Image,       S::Bool,    "IMGUseFile",       on,  off},
-    {Opt::IMGUseFilePath,   "IMGUseFilePath",   K::RadioButton,  G::Image,       S::Bool,    "IMGUseFilePath",   off, off},
-    {Opt::IMGUseThisPath,   "IMGUseThisPath",   K::RadioButton,  G::Image,       S::Bool,    "IMGUseThisPath",   off, on},
-    {Opt::DefaultIMGpath,   "DefaultIMGpath",   K::Text,         G::None,        S::String,  "DefaultIMGpath",   txt(""), txt("..\\images\\")},
-    {Opt::SNDUseFile,       "SNDUseFile",       K::RadioButton,  G::SoundFile,   S::Bool,    "SNDUseFile",       on,  off},
-    {Opt::SNDUseFilePath,   "SNDUseFilePath",   K::RadioButton,  G::SoundFile,   S::Bool,    "SNDUseFilePath",   off, off},
-    {Opt::SNDUseThisPath,   "SNDUseThisPath",   K::RadioButton,  G::SoundFile,   S::Bool,    "SNDUseThisPath",   off, on},
-    {Opt::DefaultSNDpath,   "DefaultSNDpath",   K::Text,         G::None,        S::String,  "DefaultSNDpath",   txt(""), txt("..\\sounds\\")},
+    {Opt::PreAppletLines,   "PreAppletLines",   K::Lines,        G::None,        S::FragmentFile, "PreAppletHTML.txt",    txt(""), unchanged, {0, 10, 10}},
+    {Opt::ParamLines,       "ParamLines",       K::Lines,        G::None,        S::FragmentFile, "AppletParamsHTML.txt", txt(""), unchanged, {0, 30, 30}},
+    {Opt::PostAppletLines,  "PostAppletLines",  K::Lines,        G::None,        S::FragmentFile, "PostAppletHTML.txt",   txt(""), unchanged, {0, 20, 20}},
+    {Opt::DefaultTarget,    "DefaultTarget",    K::EditableList, G::None,        S::Integer, "DefaultTarget",    pick(-1, kNoDefaultTarget), pick(2, "_self"), {400, 50, 50}},
+    {Opt::MayScript,        "MayScript",        K::CheckBox,     G::None,        S::Bool,    "MayScript",        on,  on, {270, 290, 270}},
+    {Opt::AppletCode,       "AppletCode",       K::Text,         G::None,        S::String,  "AppletCode",       txt("apPopupMenu"), txt("apPopupMenu"), {500, 120, 120}},
+    {Opt::AppletArchive,    "AppletArchive",    K::Text,         G::None,        S::String,  "AppletArchive",    txt("apPopupMenu.jar"), txt("apPopupMenu.jar"), {510, 130, 130}},
+    {Opt::AppletName,       "AppletName",       K::Text,         G::None,        S::String,  "AppletName",       txt("apPopmenuApplet"), txt("MyMenu"), {520, 140, 140}},
+    {Opt::UseCodebase,      "UseCodebase",      K::CheckBox,     G::None,        S::Bool,    "UseCodebase",      off, off, {280, 300, 280}},
+    {Opt::AppletCodebase,   "AppletCodebase",   K::Text,         G::None,        S::String,  "AppletCodebase",   txt(".\\"), txt(".\\"), {530, 150, 150}},
+    {Opt::IMGUseFile,       "IMGUseFile",       K::RadioButton,  G::Image,       S::Bool,    "IMGUseFile",       on,  off, {210, 230, 210}},
+    {Opt::IMGUseFilePath,   "IMGUseFilePath",   K::RadioButton,  G::Image,       S::Bool,    "IMGUseFilePath",   off, off, {220, 240, 220}},
+    {Opt::IMGUseThisPath,   "IMGUseThisPath",   K::RadioButton,  G::Image,       S::Bool,    "IMGUseThisPath",   off, on, {230, 250, 230}},
+    {Opt::DefaultIMGpath,   "DefaultIMGpath",   K::Text,         G::None,        S::String,  "DefaultIMGpath",   txt(""), txt("..\\images\\"), {480, 100, 100}},
+    {Opt::SNDUseFile,       "SNDUseFile",       K::RadioButton,  G::SoundFile,   S::Bool,    "SNDUseFile",       on,  off, {240, 260, 240}},
+    {Opt::SNDUseFilePath,   "SNDUseFilePath",   K::RadioButton,  G::SoundFile,   S::Bool,    "SNDUseFilePath",   off, off, {250, 270, 250}},
+    {Opt::SNDUseThisPath,   "SNDUseThisPath",   K::RadioButton,  G::SoundFile,   S::Bool,    "SNDUseThisPath",   off, on, {260, 280, 260}},
+    {Opt::DefaultSNDpath,   "DefaultSNDpath",   K::Text,         G::None,        S::String,  "DefaultSNDpath",   txt(""), txt("..\\sounds\\"), {490, 110, 110}},
 
-    {Opt::IncludeBasicHTML, "IncludeBasicHTML", K::CheckBox,     G::None,        S::Bool,    "IncludeBasicHTML", off, off},
-    {Opt::IncludeMenuScript, "IncludeMenuScript", K::CheckBox,   G::None,        S::Bool,    "IncludeMenuScript", off, off},
+    {Opt::IncludeBasicHTML, "IncludeBasicHTML", K::CheckBox,     G::None,        S::Bool,    "IncludeBasicHTML", off, off, {190, 220, 200}},
+    {Opt::IncludeMenuScript, "IncludeMenuScript", K::CheckBox,   G::None,        S::Bool,    "IncludeMenuScript", off, off, {200, 380, 380}},
 
-    {Opt::EnableHints,      "EnableHints",      K::CheckBox,     G::None,        S::Bool,    "EnableHints",      on,  on},
-    {Opt::DefLang1,         "DefLang1",         K::RadioButton,  G::Generic,     S::Bool,    "DefLang1",         on,  on},
-    {Opt::DefLang2,         "DefLang2",         K::RadioButton,  G::Generic,     S::Bool,    "DefLang2",         off, off},
-    {Opt::NoNag,            "NoNag",            K::CheckBox,     G::None,        S::Bool,    "NoNagMode",        off, off},
-    {Opt::AutoLoadSettings, "AutoLoadSettings", K::CheckBox,     G::None,        S::Bool,    "AutoLoadSettings", on,  on},
-    {Opt::AutoLoadProject,  "AutoLoadProject",  K::CheckBox,     G::None,        S::Bool,    "AutoLoadProject",  off, on},
-    {Opt::AutoSaveSettings, "AutoSaveSettings", K::CheckBox,     G::None,        S::Bool,    "AutoSaveSettings", on,  on},
-    {Opt::AutoSaveProject,  "AutoSaveProject",  K::CheckBox,     G::None,        S::Bool,    "AutoSaveProject",  off, on},
+    {Opt::EnableHints,      "EnableHints",      K::CheckBox,     G::None,        S::Bool,    "EnableHints",      on,  on, {160, 190, 170}},
+    {Opt::DefLang1,         "DefLang1",         K::RadioButton,  G::Generic,     S::Bool,    "DefLang1",         on,  on, {80, 100, 80}},
+    {Opt::DefLang2,         "DefLang2",         K::RadioButton,  G::Generic,     S::Bool,    "DefLang2",         off, off, {90, 110, 90}},
+    {Opt::NoNag,            "NoNag",            K::CheckBox,     G::None,        S::Bool,    "NoNagMode",        off, off, {10, 80, 10}},
+    {Opt::AutoLoadSettings, "AutoLoadSettings", K::CheckBox,     G::None,        S::Bool,    "AutoLoadSettings", on,  on, {320, 340, 320}},
+    {Opt::AutoLoadProject,  "AutoLoadProject",  K::CheckBox,     G::None,        S::Bool,    "AutoLoadProject",  off, on, {330, 350, 330}},
+    {Opt::AutoSaveSettings, "AutoSaveSettings", K::CheckBox,     G::None,        S::Bool,    "AutoSaveSettings", on,  on, {340, 360, 340}},
+    {Opt::AutoSaveProject,  "AutoSaveProject",  K::CheckBox,     G::None,        S::Bool,    "AutoSaveProject",  off, on, {350, 370, 350}},
 };
 // clang-format on
 static_assert(std::size(kOptions) == kOptionCount);
@@ -186,6 +189,48 @@ std::optional<Opt> GeneratorOptions::findByStoredName(std::string_view storedNam
             return o.id;
     }
     return std::nullopt;
+}
+
+namespace {
+
+// The options that have a step in a procedure (step(o) > 0), by step; with kindFirst, ordered by
+// kind of stored value first.
+template <class Step>
+std::vector<Opt> orderBy(Step step, bool kindFirst) {
+    std::vector<const OptionInfo*> rows;
+    for (const OptionInfo& o : kOptions) {
+        if (step(o) > 0)
+            rows.push_back(&o);
+    }
+    const auto key = [&](const OptionInfo* o) {
+        return std::pair(kindFirst ? o->storedAs : StoredAs::Nothing, step(*o));
+    };
+    std::stable_sort(rows.begin(), rows.end(),
+                     [&](const OptionInfo* a, const OptionInfo* b) { return key(a) < key(b); });
+    std::vector<Opt> ids;
+    for (const OptionInfo* o : rows)
+        ids.push_back(o->id);
+    return ids;
+}
+
+} // namespace
+
+std::span<const Opt> GeneratorOptions::defaultsOrder() {
+    static const std::vector<Opt> order =
+        orderBy([](const OptionInfo& o) { return o.steps.defaults; }, false);
+    return order;
+}
+
+std::span<const Opt> GeneratorOptions::saveOrder() {
+    static const std::vector<Opt> order =
+        orderBy([](const OptionInfo& o) { return o.steps.save; }, true);
+    return order;
+}
+
+std::span<const Opt> GeneratorOptions::loadOrder() {
+    static const std::vector<Opt> order =
+        orderBy([](const OptionInfo& o) { return o.steps.load; }, true);
+    return order;
 }
 
 std::span<const std::string_view> GeneratorOptions::entries(Opt list) {
@@ -404,68 +449,32 @@ ImagePathMode GeneratorOptions::soundPathMode() const {
     return ImagePathMode::None;
 }
 
-void GeneratorOptions::requestWindowCentre() {
-    if (m_observer)
-        m_observer->windowCentreRequested();
-}
-
 void applyDefaults(GeneratorOptions& o, MenuTree& tree) {
-    o.setOn(Opt::NoNag, false);
-    o.requestWindowCentre();
-    o.setOn(Opt::isHorizontal, true);
-    o.setOn(Opt::isVertical, false);
-    o.setOn(Opt::AlignLeft, true);
-    o.setOn(Opt::AlignCenter, false);
-    o.setOn(Opt::AlignRight, false);
-    o.setOn(Opt::popupOver, false);
-    o.setOn(Opt::DefLang1, true);
-    o.setOn(Opt::DefLang2, false);
-    o.setOn(Opt::Border3D, true);
-    o.setOn(Opt::UseArrows, false);
-    o.setOn(Opt::UseSound, false);
-    o.setOn(Opt::PercentToggle, true);
-    o.setOn(Opt::PercentToggle, false);
-    o.setOn(Opt::ItalicButton, false);
-    o.setOn(Opt::BoldButton, false);
-    o.setOn(Opt::EnableHints, true);
-    o.setOn(Opt::ShowLink, false);
-    o.setOn(Opt::ShowText, true);
-    o.setOn(Opt::IncludeBasicHTML, false);
-    o.setOn(Opt::IncludeMenuScript, false);
-    o.setOn(Opt::IMGUseFile, false);
-    o.setOn(Opt::IMGUseFilePath, false);
-    o.setOn(Opt::IMGUseThisPath, true);
-    o.setOn(Opt::SNDUseFile, false);
-    o.setOn(Opt::SNDUseFilePath, false);
-    o.setOn(Opt::SNDUseThisPath, true);
-    o.setOn(Opt::MayScript, true);
-    o.setOn(Opt::UseCodebase, false);
-    o.setOn(Opt::Arrow3D, true);
-    o.setOn(Opt::ArrowSolid, false);
-    o.setOn(Opt::SubUsesSame, false);
-    o.setOn(Opt::AutoLoadSettings, true);
-    o.setOn(Opt::AutoLoadProject, true);
-    o.setOn(Opt::AutoSaveSettings, true);
-    o.setOn(Opt::AutoSaveProject, true);
-    o.setPosition(Opt::WidthUpDown, 300);
-    o.setPosition(Opt::HeightUpDown, 20);
-    o.setPosition(Opt::FontSizeUpdown, 12);
-    o.setIndex(Opt::ButtonType, 2);
-    o.setIndex(Opt::DefaultTarget, 2);
-    o.setText(Opt::BgColor, "FFCC99");
-    o.setText(Opt::BgColorHigh, "FF5D00");
-    o.setText(Opt::FontColor, "FF5D00");
-    o.setText(Opt::FontColorHigh, "FFCC99");
-    o.setText(Opt::FontName, "Arial");
-    o.setText(Opt::UseSoundfilename, "");
-    o.setText(Opt::StatusString, "Navigate my website using this menu ...");
-    o.setText(Opt::DefaultIMGpath, "..\\images\\");
-    o.setText(Opt::DefaultSNDpath, "..\\sounds\\");
-    o.setText(Opt::AppletCode, "apPopupMenu");
-    o.setText(Opt::AppletArchive, "apPopupMenu.jar");
-    o.setText(Opt::AppletName, "MyMenu");
-    o.setText(Opt::AppletCodebase, ".\\");
-    o.setText(Opt::UseSoundclick, "");
+    for (const Opt id : GeneratorOptions::defaultsOrder()) {
+        const OptionInfo& info = GeneratorOptions::info(id);
+        const OptionValue& value = *info.afterDefaults;
+        switch (info.kind) {
+        case K::CheckBox:
+        case K::RadioButton:
+        case K::Toggle:
+            if (value.throughOn)
+                o.setOn(id, true);
+            o.setOn(id, value.on);
+            break;
+        case K::Spinner:
+            o.setPosition(id, value.number);
+            break;
+        case K::ListChoice:
+        case K::EditableList:
+            o.setIndex(id, value.number);
+            break;
+        case K::Text:
+        case K::Lines:
+        case K::SpinnerText:
+            o.setText(id, value.text);
+            break;
+        }
+    }
     tree.clear();
 }
 

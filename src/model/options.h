@@ -125,11 +125,23 @@ enum class RadioGroup {
 enum class StoredAs { Nothing, Bool, Integer, String, FragmentFile };
 
 // A value of any kind: `on` for check boxes, radio buttons and toggles; `number` for spinner
-// positions and list indexes; `text` for texts (and an editable list's text).
+// positions and list indexes; `text` for texts (and an editable list's text). `throughOn`: Default
+// Settings turns the option on before it sets `on`, so that its reaction runs both ways.
 struct OptionValue {
     bool on = false;
     int number = 0;
     std::string_view text;
+    bool throughOn = false;
+};
+
+// Where an option's step comes in the three procedures that walk every option: Default Settings,
+// saving and loading the settings. Steps run from the lowest number up; 0: the option has no step
+// of its own there. Saving and loading go by kind of stored value first (booleans, integers,
+// texts; fragment files on their own), then by these numbers.
+struct OptionSteps {
+    int defaults = 0;
+    int save = 0;
+    int load = 0;
 };
 
 struct OptionInfo {
@@ -141,6 +153,7 @@ struct OptionInfo {
     std::string_view storedName; // value name in the settings store, or the fragment file name
     OptionValue creation;
     std::optional<OptionValue> afterDefaults; // none: Default Settings leaves it unchanged
+    OptionSteps steps;
 };
 
 class OptionsObserver {
@@ -150,8 +163,6 @@ public:
     virtual void optionChanged(Opt id) = 0;
     // Program code is about to move a spinner to a new position.
     virtual void spinnerPositionChanging(Opt /*spinner*/) {}
-    // Default Settings asks for the window to be centred on the desktop.
-    virtual void windowCentreRequested() {}
 };
 
 class GeneratorOptions {
@@ -170,6 +181,10 @@ public:
     static std::optional<Opt> findByStoredName(std::string_view storedName);
     static std::span<const std::string_view> entries(Opt list); // ButtonType, DefaultTarget
     static std::span<const Opt> groupMembers(RadioGroup group);
+    // The options in the order of each procedure's steps (see OptionSteps).
+    static std::span<const Opt> defaultsOrder();
+    static std::span<const Opt> saveOrder();
+    static std::span<const Opt> loadOrder();
     static Opt linkedText(Opt spinner);
     static Opt spinnerOf(Opt linkedText);
 
@@ -204,8 +219,6 @@ public:
     ImagePathMode imagePathMode() const;
     ImagePathMode soundPathMode() const;
 
-    void requestWindowCentre();
-
 private:
     struct State {
         bool on = false;
@@ -224,7 +237,7 @@ private:
 };
 
 // Default Settings: sets every option the procedure touches to its default, in its fixed order,
-// asks for the window to be centred and clears the menu tree.
+// and clears the menu tree. (Centring the window, the procedure's second step, is the window's.)
 void applyDefaults(GeneratorOptions& options, MenuTree& tree);
 
 // Parses a spinner text: a whole number (optional sign, decimal digits) or nothing.

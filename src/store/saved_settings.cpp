@@ -10,55 +10,46 @@ namespace tarvinex {
 
 namespace {
 
-// clang-format off
-constexpr Opt kSavedBools[] = {
-    Opt::isHorizontal, Opt::isVertical, Opt::AlignLeft, Opt::AlignCenter, Opt::AlignRight,
-    Opt::ExternalFile, Opt::ShadowCheck, Opt::NoNag, Opt::popupOver, Opt::DefLang1, Opt::DefLang2,
-    Opt::Border3D, Opt::UseArrows, Opt::UseSound, Opt::PercentToggle, Opt::PercentToggle2,
-    Opt::ItalicButton, Opt::BoldButton, Opt::EnableHints, Opt::ShowLink, Opt::ShowText,
-    Opt::IncludeBasicHTML, Opt::IMGUseFile, Opt::IMGUseFilePath, Opt::IMGUseThisPath,
-    Opt::SNDUseFile, Opt::SNDUseFilePath, Opt::SNDUseThisPath, Opt::MayScript, Opt::UseCodebase,
-    Opt::Arrow3D, Opt::ArrowSolid, Opt::SubUsesSame, Opt::AutoLoadSettings, Opt::AutoLoadProject,
-    Opt::AutoSaveSettings, Opt::AutoSaveProject, Opt::IncludeMenuScript,
-};
-constexpr Opt kLoadedBools[] = {
-    Opt::NoNag, Opt::isHorizontal, Opt::isVertical, Opt::AlignLeft, Opt::AlignCenter,
-    Opt::AlignRight, Opt::popupOver, Opt::DefLang1, Opt::DefLang2, Opt::Border3D, Opt::UseArrows,
-    Opt::UseSound, Opt::PercentToggle, Opt::PercentToggle2, Opt::ItalicButton, Opt::BoldButton,
-    Opt::EnableHints, Opt::ShowLink, Opt::ShowText, Opt::IncludeBasicHTML, Opt::IMGUseFile,
-    Opt::IMGUseFilePath, Opt::IMGUseThisPath, Opt::SNDUseFile, Opt::SNDUseFilePath,
-    Opt::SNDUseThisPath, Opt::MayScript, Opt::UseCodebase, Opt::Arrow3D, Opt::ArrowSolid,
-    Opt::SubUsesSame, Opt::AutoLoadSettings, Opt::AutoLoadProject, Opt::AutoSaveSettings,
-    Opt::AutoSaveProject, Opt::ExternalFile, Opt::ShadowCheck, Opt::IncludeMenuScript,
-};
-constexpr Opt kSpinners[] = {Opt::WidthUpDown, Opt::HeightUpDown, Opt::FontSizeUpdown};
-constexpr Opt kLists[] = {Opt::ButtonType, Opt::DefaultTarget};
-constexpr Opt kSavedStrings[] = {
-    Opt::BgColor, Opt::BgColorHigh, Opt::FontColor, Opt::FontColorHigh, Opt::ShadowColor,
-    Opt::ShadowHighColor, Opt::FontName, Opt::UseSoundfilename, Opt::StatusString,
-    Opt::DefaultIMGpath, Opt::DefaultSNDpath, Opt::AppletCode, Opt::AppletArchive,
-    Opt::AppletName, Opt::AppletCodebase, Opt::UseSoundclick, Opt::ExternalFilename,
-    Opt::Background,
-};
-constexpr Opt kLoadedStrings[] = {
-    Opt::ShadowColor, Opt::ShadowHighColor, Opt::BgColor, Opt::BgColorHigh, Opt::FontColor,
-    Opt::FontColorHigh, Opt::FontName, Opt::UseSoundfilename, Opt::StatusString,
-    Opt::DefaultIMGpath, Opt::DefaultSNDpath, Opt::AppletCode, Opt::AppletArchive,
-    Opt::AppletName, Opt::AppletCodebase, Opt::UseSoundclick, Opt::ExternalFilename,
-    Opt::Background,
-};
-constexpr Opt kFragments[] = {Opt::PreAppletLines, Opt::PostAppletLines, Opt::ParamLines};
-// clang-format on
-
-std::string_view storedName(Opt id) {
-    return GeneratorOptions::info(id).storedName;
-}
-
-std::string fragmentPath(const std::string& programDir, Opt id) {
-    return programDir + std::string(GeneratorOptions::info(id).storedName);
+std::string fragmentPath(const std::string& programDir, const OptionInfo& info) {
+    return programDir + std::string(info.storedName);
 }
 
 } // namespace
+
+void writeSettingValues(SettingsKey& key, GeneratorOptions& options,
+                        std::string_view rememberedTreeFile) {
+    for (const Opt id : GeneratorOptions::saveOrder()) {
+        const OptionInfo& info = GeneratorOptions::info(id);
+        switch (info.storedAs) {
+        case StoredAs::Bool:
+            key.writeBool(info.storedName, options.isOn(id));
+            break;
+        case StoredAs::Integer:
+            if (info.kind == OptionKind::Spinner) {
+                options.settleSpinner(id);
+                key.writeInteger(info.storedName, options.position(id));
+            } else {
+                key.writeInteger(info.storedName, options.index(id));
+            }
+            break;
+        case StoredAs::String:
+            key.writeString(info.storedName, options.text(id));
+            break;
+        case StoredAs::Nothing:
+        case StoredAs::FragmentFile:
+            break;
+        }
+    }
+    key.writeString(kRememberedTreeValue, rememberedTreeFile);
+}
+
+void writeFragmentFiles(const GeneratorOptions& options, const std::string& programDir) {
+    for (const Opt id : GeneratorOptions::saveOrder()) {
+        const OptionInfo& info = GeneratorOptions::info(id);
+        if (info.storedAs == StoredAs::FragmentFile)
+            writeFragmentFile(options.text(id), fragmentPath(programDir, info));
+    }
+}
 
 void saveAllSettings(const SettingsStore& store, GeneratorOptions& options,
                      std::string_view rememberedTreeFile, const std::string& programDir) {
@@ -66,21 +57,10 @@ void saveAllSettings(const SettingsStore& store, GeneratorOptions& options,
         // One transaction: one lock, one read, one rewrite of the store.
         SettingsKey key(store, kApplicationKey);
         key.beginBatch();
-        for (Opt id : kSavedBools)
-            key.writeBool(storedName(id), options.isOn(id));
-        for (Opt id : kSpinners) {
-            options.settleSpinner(id);
-            key.writeInteger(storedName(id), options.position(id));
-        }
-        for (Opt id : kLists)
-            key.writeInteger(storedName(id), options.index(id));
-        for (Opt id : kSavedStrings)
-            key.writeString(storedName(id), options.text(id));
-        key.writeString(kRememberedTreeValue, rememberedTreeFile);
+        writeSettingValues(key, options, rememberedTreeFile);
         key.commitBatch();
     }
-    for (Opt id : kFragments)
-        writeFragmentFile(options.text(id), fragmentPath(programDir, id));
+    writeFragmentFiles(options, programDir);
 }
 
 void loadAllSettings(const SettingsStore& store, GeneratorOptions& options, MenuTree& tree,
@@ -88,22 +68,37 @@ void loadAllSettings(const SettingsStore& store, GeneratorOptions& options, Menu
     {
         // The store is read once; each value is set before the next is read.
         const SettingsKey key(store, kApplicationKey);
-        for (Opt id : kLoadedBools)
-            options.setOn(id, key.readBool(storedName(id)));
-        for (Opt id : kSpinners)
-            options.setPosition(id, key.readInteger(storedName(id)));
-        for (Opt id : kLists)
-            options.setIndex(id, key.readInteger(storedName(id)));
-        for (Opt id : kLoadedStrings)
-            options.setText(id, key.readString(storedName(id)));
+        for (const Opt id : GeneratorOptions::loadOrder()) {
+            const OptionInfo& info = GeneratorOptions::info(id);
+            switch (info.storedAs) {
+            case StoredAs::Bool:
+                options.setOn(id, key.readBool(info.storedName));
+                break;
+            case StoredAs::Integer:
+                if (info.kind == OptionKind::Spinner)
+                    options.setPosition(id, key.readInteger(info.storedName));
+                else
+                    options.setIndex(id, key.readInteger(info.storedName));
+                break;
+            case StoredAs::String:
+                options.setText(id, key.readString(info.storedName));
+                break;
+            case StoredAs::Nothing:
+            case StoredAs::FragmentFile:
+                break;
+            }
+        }
         rememberedTreeFile = key.readString(kRememberedTreeValue);
     }
     if (options.isOn(Opt::AutoLoadProject) && !rememberedTreeFile.empty() &&
         regularFileExists(rememberedTreeFile))
         readTreeFile(tree, rememberedTreeFile);
 
-    for (Opt id : kFragments) {
-        const std::string path = fragmentPath(programDir, id);
+    for (const Opt id : GeneratorOptions::loadOrder()) {
+        const OptionInfo& info = GeneratorOptions::info(id);
+        if (info.storedAs != StoredAs::FragmentFile)
+            continue;
+        const std::string path = fragmentPath(programDir, info);
         if (regularFileExists(path))
             options.setText(id, readFragmentFile(path));
     }

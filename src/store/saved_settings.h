@@ -4,12 +4,14 @@
 #include <string_view>
 
 // Saving and restoring every generator option: the store values under the application key and
-// the three HTML fragment files in the program's folder.
+// the three HTML fragment files in the program's folder. Which options are saved and loaded, and
+// in which order, comes from the option table (GeneratorOptions::saveOrder and loadOrder).
 
 namespace tarvinex {
 
 class GeneratorOptions;
 class MenuTree;
+class SettingsKey;
 class SettingsStore;
 
 inline constexpr std::string_view kRememberedTreeValue = "MRUTreeFile";
@@ -19,6 +21,12 @@ inline constexpr std::string_view kRememberedTreeValue = "MRUTreeFile";
 // Each spinner is settled as its position is read for writing; nothing else changes.
 void saveAllSettings(const SettingsStore& store, GeneratorOptions& options,
                      std::string_view rememberedTreeFile, const std::string& programDir);
+
+// The two halves of saveAllSettings, for a caller that writes more values in the same batch:
+// the store values into an open key, and the fragment files.
+void writeSettingValues(SettingsKey& key, GeneratorOptions& options,
+                        std::string_view rememberedTreeFile);
+void writeFragmentFiles(const GeneratorOptions& options, const std::string& programDir);
 
 // Reads every stored option back in the fixed order, setting each at once (so radio groups,
 // ranges and reactions follow), puts "MRUTreeFile" into `rememberedTreeFile`, reloads the tree

@@ -109,7 +109,6 @@ TForm1::TForm1(DialogService& dialogs, Session& session, SettingsStore store,
         if (spinner == Opt::FontSizeUpdown)
             fontSizeStepping();
     };
-    reactions.centreWindow = [this] { centreWindow(); };
     m_binding = std::make_unique<OptionBinding>(p.options(), m_controls, std::move(reactions));
     m_previewActions = std::make_unique<PreviewActions>(p, *m_codeActions, *m_preview, m_pages,
                                                         m_programDir, m_helpDir);
@@ -401,6 +400,7 @@ void TForm1::LoadSettingsButtonClick() {
 }
 
 void TForm1::DefaultButtonClick() {
+    centreWindow();
     m_session.changeWholeTree(tr("Default Settings"), [this] { project().applyDefaults(); });
 }
 
@@ -430,9 +430,10 @@ void TForm1::NewProjectButtonClick() {
                 tr("or select \"No\" to use the previously saved menu settings,") +
                 QLatin1Char('\r') + tr("or \"Cancel\" to continue using current values."),
             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        if (source == QMessageBox::Yes)
+        if (source == QMessageBox::Yes) {
+            centreWindow();
             project().applyDefaults();
-        else if (source == QMessageBox::No)
+        } else if (source == QMessageBox::No)
             project().loadSettings(m_store, m_programDir);
         // A reloaded remembered tree goes too: the new project starts empty.
         tree().clear();

@@ -200,8 +200,4 @@ void OptionBinding::spinnerPositionChanging(Opt spinner) {
     m_reactions.spinnerChanging(spinner);
 }
 
-void OptionBinding::windowCentreRequested() {
-    m_reactions.centreWindow();
-}
-
 } // namespace tarvinex::ui

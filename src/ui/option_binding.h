@@ -24,7 +24,6 @@ public:
         std::function<void(Opt)> changed;
         // Program code is about to step a spinner.
         std::function<void(Opt)> spinnerChanging;
-        std::function<void()> centreWindow;
     };
 
     OptionBinding(GeneratorOptions& options, const OptionControls& controls, Reactions reactions);
@@ -37,7 +36,6 @@ private:
     void connectControl(Opt id);
     void optionChanged(Opt id) override;
     void spinnerPositionChanging(Opt spinner) override;
-    void windowCentreRequested() override;
 
     GeneratorOptions& m_options;
     const OptionControls& m_controls;

@@ -1,6 +1,7 @@
 #include "model/menu_tree.h"
 #include "model/options.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -16,7 +17,6 @@ struct Recorder : OptionsObserver {
     void spinnerPositionChanging(Opt id) override {
         events.push_back("changing " + std::string(GeneratorOptions::info(id).name));
     }
-    void windowCentreRequested() override { events.push_back("centre"); }
 };
 
 TEST(OptionsTest, TableIsIndexedById) {
@@ -26,6 +26,26 @@ TEST(OptionsTest, TableIsIndexedById) {
     EXPECT_EQ(GeneratorOptions::findByStoredName("NoNagMode"), Opt::NoNag);
     EXPECT_FALSE(GeneratorOptions::findByStoredName("NoNag"));
     EXPECT_FALSE(GeneratorOptions::findByName("nosuch"));
+}
+
+// The procedures that walk every option take their steps from the table: every option that
+// Default Settings sets has a step there (a spinner's text follows its spinner), and every stored
+// value has a save and a load step, and nothing else has.
+TEST(OptionsTest, EveryProcedureStepComesFromTheTable) {
+    for (const OptionInfo& info : GeneratorOptions::all()) {
+        SCOPED_TRACE(std::string(info.name));
+        const bool setByDefaults = info.afterDefaults && info.kind != OptionKind::SpinnerText;
+        EXPECT_EQ(info.steps.defaults > 0, setByDefaults);
+        const bool stored = info.storedAs != StoredAs::Nothing;
+        EXPECT_EQ(info.steps.save > 0, stored);
+        EXPECT_EQ(info.steps.load > 0, stored);
+    }
+    const auto contains = [](std::span<const Opt> order, Opt id) {
+        return std::find(order.begin(), order.end(), id) != order.end();
+    };
+    EXPECT_EQ(GeneratorOptions::defaultsOrder().front(), Opt::NoNag);
+    EXPECT_TRUE(contains(GeneratorOptions::saveOrder(), Opt::PreAppletLines));
+    EXPECT_FALSE(contains(GeneratorOptions::loadOrder(), Opt::WidthEdit));
 }
 
 // Default Settings must end every option it touches on the value the table declares, and leave
@@ -122,13 +142,11 @@ TEST(OptionsTest, DefaultsLeaveOneMemberOnInEveryGroup) {
 struct WidthWatch : OptionsObserver {
     GeneratorOptions* o = nullptr;
     std::vector<std::string> seen;
-    bool centred = false;
     void optionChanged(Opt id) override {
         if (id == Opt::WidthEdit)
             seen.push_back(o->text(Opt::WidthEdit) + "/" +
                            std::to_string(o->maximum(Opt::WidthUpDown)));
     }
-    void windowCentreRequested() override { centred = true; }
 };
 
 TEST(OptionsTest, DefaultsRunThePercentReactionOnAndOff) {
@@ -143,7 +161,6 @@ TEST(OptionsTest, DefaultsRunThePercentReactionOnAndOff) {
     EXPECT_EQ(watch.seen, (std::vector<std::string>{"100/100", "300/2000"}));
     EXPECT_FALSE(o.isOn(Opt::PercentToggle));
     EXPECT_EQ(o.maximum(Opt::WidthUpDown), 2000);
-    EXPECT_TRUE(watch.centred);
 }
 
 TEST(OptionsTest, DefaultsWithPercentOn) {

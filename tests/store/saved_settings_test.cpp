@@ -307,5 +307,57 @@ TEST_F(SavedSettingsTest, ErrorsStopWhereTheyOccur) {
     EXPECT_TRUE(options.isOn(Opt::isVertical)) << "values read before the error stay set";
 }
 
+// The option table gives the order of every procedure that walks the options. Saved stores,
+// and the changes Default Settings and loading make one after the other, are held against what
+// the program has always written and done (files in data/).
+std::string fixture(const char* name) {
+    return readBytes(std::string(TARVINEX_STORE_TEST_DATA) + "/" + name);
+}
+
+struct ChangeLog : OptionsObserver {
+    std::string lines;
+    void optionChanged(Opt id) override {
+        lines += std::string(GeneratorOptions::info(id).name) + "\n";
+    }
+    void spinnerPositionChanging(Opt id) override {
+        lines += "changing " + std::string(GeneratorOptions::info(id).name) + "\n";
+    }
+};
+
+TEST_F(SavedSettingsTest, SavedStoresAreTheOnesTheProgramAlwaysWrote) {
+    GeneratorOptions defaults;
+    applyDefaults(defaults, tree);
+    saveAllSettings(store, defaults, "/home/user/menu.txt", programDir);
+    EXPECT_EQ(readBytes(store.filePath()), fixture("saved_defaults.reg"));
+
+    GeneratorOptions everything;
+    setEverything(everything);
+    ::unlink(store.filePath().c_str());
+    saveAllSettings(store, everything, "/srv/menu.txt", programDir);
+    EXPECT_EQ(readBytes(store.filePath()), fixture("saved_everything.reg"));
+}
+
+TEST_F(SavedSettingsTest, DefaultsAndLoadingChangeOptionsInTheirFixedOrder) {
+    const auto changesOf = [](GeneratorOptions& o, const auto& procedure) {
+        ChangeLog log;
+        o.setObserver(&log);
+        procedure();
+        o.setObserver(nullptr);
+        return log.lines;
+    };
+    GeneratorOptions fromCreation;
+    EXPECT_EQ(changesOf(fromCreation, [&] { applyDefaults(fromCreation, tree); }),
+              fixture("defaults_changes_from_creation.txt"));
+    GeneratorOptions fromEverything;
+    setEverything(fromEverything);
+    EXPECT_EQ(changesOf(fromEverything, [&] { applyDefaults(fromEverything, tree); }),
+              fixture("defaults_changes_from_everything.txt"));
+
+    ::mkdir(dir.file("config").c_str(), 0700);
+    writeBytes(store.filePath(), fixture("saved_everything.reg"));
+    writeFragmentFiles(fromEverything, programDir);
+    EXPECT_EQ(changesOf(options, [&] { load(); }), fixture("load_changes_everything.txt"));
+}
+
 } // namespace
 } // namespace tarvinex
