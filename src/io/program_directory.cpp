@@ -109,9 +109,13 @@ ProgramFolders programFoldersFor(const std::string& exeDir, const EnvironmentLoo
     folders.help = installed ? installedHelp : exeDir + kBesideHelp;
     if (!installed && folderWritable(exeDir)) {
         folders.data = exeDir;
+        folders.documents = exeDir;
     } else {
         folders.data = userDataFolder(env);
         makeFolders(folders.data);
+        folders.documents = homeFolder(env);
+        if (folders.documents.back() != '/')
+            folders.documents += '/';
     }
     return folders;
 }

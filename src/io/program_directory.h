@@ -23,6 +23,10 @@ std::string programDirectory();
 struct ProgramFolders {
     std::string data; // the HTML fragment files and the preview page; ends in "/"
     std::string help; // the help pages; ends in "/"
+    // Where the file dialogs start when nothing remembered says otherwise: the data folder of a
+    // copy that keeps its files beside itself, the user's home folder otherwise (never the
+    // hidden data folder). Ends in "/".
+    std::string documents;
 };
 
 // The value of one environment variable; "" when it is not set.

@@ -12,6 +12,9 @@
 
 namespace tarvinex {
 
+// The preview page the window writes into the data folder and removes at exit.
+inline constexpr std::string_view kPreviewPageFile = "PreviewTMP.HTM";
+
 class GeneratorOptions;
 class MenuTree;
 class SafeFileWriter;

@@ -16,7 +16,7 @@ std::string fragmentPath(const std::string& programDir, const OptionInfo& info) 
 
 } // namespace
 
-void writeSettingValues(SettingsKey& key, GeneratorOptions& options,
+void writeSettingValues(SettingsWrites& key, GeneratorOptions& options,
                         std::string_view rememberedTreeFile) {
     for (const Opt id : GeneratorOptions::saveOrder()) {
         const OptionInfo& info = GeneratorOptions::info(id);
@@ -53,13 +53,10 @@ void writeFragmentFiles(const GeneratorOptions& options, const std::string& prog
 
 void saveAllSettings(const SettingsStore& store, GeneratorOptions& options,
                      std::string_view rememberedTreeFile, const std::string& programDir) {
-    {
-        // One transaction: one lock, one read, one rewrite of the store.
-        SettingsKey key(store, kApplicationKey);
-        key.beginBatch();
-        writeSettingValues(key, options, rememberedTreeFile);
-        key.commitBatch();
-    }
+    // One transaction: one lock, one read, one rewrite of the store.
+    SettingsWrites values;
+    writeSettingValues(values, options, rememberedTreeFile);
+    values.commit(store, kApplicationKey);
     writeFragmentFiles(options, programDir);
 }
 

@@ -11,7 +11,7 @@ namespace tarvinex {
 
 class GeneratorOptions;
 class MenuTree;
-class SettingsKey;
+class SettingsWrites;
 class SettingsStore;
 
 inline constexpr std::string_view kRememberedTreeValue = "MRUTreeFile";
@@ -23,8 +23,8 @@ void saveAllSettings(const SettingsStore& store, GeneratorOptions& options,
                      std::string_view rememberedTreeFile, const std::string& programDir);
 
 // The two halves of saveAllSettings, for a caller that writes more values in the same batch:
-// the store values into an open key, and the fragment files.
-void writeSettingValues(SettingsKey& key, GeneratorOptions& options,
+// the store values, and the fragment files.
+void writeSettingValues(SettingsWrites& key, GeneratorOptions& options,
                         std::string_view rememberedTreeFile);
 void writeFragmentFiles(const GeneratorOptions& options, const std::string& programDir);
 

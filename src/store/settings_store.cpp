@@ -407,4 +407,27 @@ std::string SettingsStore::readString(std::string_view key, std::string_view nam
     return SettingsKey(*this, key).readString(name);
 }
 
+void SettingsWrites::writeBool(std::string_view name, bool value) {
+    m_values.emplace_back(name, boolToText(value));
+}
+
+void SettingsWrites::writeInteger(std::string_view name, std::int32_t value) {
+    m_values.emplace_back(name, integerToText(value));
+}
+
+void SettingsWrites::writeString(std::string_view name, std::string_view value) {
+    m_values.emplace_back(name, value);
+}
+
+void SettingsWrites::commit(const SettingsStore& store, std::string_view key) {
+    if (m_values.empty())
+        return;
+    SettingsKey k(store, key);
+    k.beginBatch();
+    for (const auto& [name, text] : m_values)
+        k.writeText(name, text);
+    m_values.clear();
+    k.commitBatch();
+}
+
 } // namespace tarvinex

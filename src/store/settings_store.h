@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // The per-user settings store: named text values under one key, kept in a registry-export text
@@ -91,6 +92,24 @@ private:
 
     const Entry* find(std::string_view name) const;
     void writeFile(std::string_view failedName);
+};
+
+// Writes gathered in memory and put into the store later in one batch: for a procedure that
+// shows dialogs between its writes, so that the key is not held open (and other running copies
+// kept waiting) meanwhile. Values are encoded as the key's own writes encode them.
+class SettingsWrites {
+public:
+    void writeBool(std::string_view name, bool value);
+    void writeInteger(std::string_view name, std::int32_t value);
+    void writeString(std::string_view name, std::string_view value);
+    bool empty() const { return m_values.empty(); }
+
+    // Opens the key and writes every value gathered, in order, as one batch (one rewrite of the
+    // file), then forgets them. Throws as SettingsKey::commitBatch does.
+    void commit(const SettingsStore& store, std::string_view key);
+
+private:
+    std::vector<std::pair<std::string, std::string>> m_values;
 };
 
 } // namespace tarvinex

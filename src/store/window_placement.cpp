@@ -34,9 +34,9 @@ WindowRect centredOnDesktop(const WindowRect& current, ScreenSize desktop) {
     return r;
 }
 
-void saveWindowPlacement(const SettingsStore& store, std::string_view key,
-                         std::string_view component, const WindowRect& rect) {
-    SettingsKey k(store, key);
+void saveWindowPlacement(SettingsWrites& writes, std::string_view component,
+                         const WindowRect& rect) {
+    SettingsWrites& k = writes;
     k.writeInteger(valueName(component, "_Left"), rect.left);
     k.writeInteger(valueName(component, "_Top"), rect.top);
     k.writeInteger(valueName(component, "_Width"), rect.width);

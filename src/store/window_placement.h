@@ -10,6 +10,7 @@
 namespace tarvinex {
 
 class SettingsStore;
+class SettingsWrites;
 
 struct WindowRect {
     int left = 0;
@@ -41,8 +42,9 @@ WindowRect restoredPlacement(const StoredPlacement& stored, const WindowRect& cu
 // Default Settings: centred on the whole desktop, never left of or above its origin.
 WindowRect centredOnDesktop(const WindowRect& current, ScreenSize desktop);
 
-void saveWindowPlacement(const SettingsStore& store, std::string_view key,
-                         std::string_view component, const WindowRect& rect);
+// Left, Top, Width and Height, in this order.
+void saveWindowPlacement(SettingsWrites& writes, std::string_view component,
+                         const WindowRect& rect);
 // Reads the four values in one opening of the key and applies restoredPlacement.
 WindowRect loadWindowPlacement(const SettingsStore& store, std::string_view key,
                                std::string_view component, const WindowRect& current,

@@ -510,8 +510,10 @@ bool TForm1::FormClose() {
     }
     m_store.writeBool(K, "RunBefore", true);
     const QRect frame = frameGeometry();
-    saveWindowPlacement(m_store, K, kWindowName,
+    SettingsWrites placement;
+    saveWindowPlacement(placement, kWindowName,
                         {frame.left(), frame.top(), frame.width(), frame.height()});
+    placement.commit(m_store, K);
     m_store.writeInteger(K, "CurrentTabsheet", m_pages->currentIndex());
     // A missing preview page is no error.
     ::unlink(m_previewActions->previewPath().c_str());

@@ -49,6 +49,7 @@ TEST_F(ProgramFoldersTest, WritableBuildFolderKeepsEverythingBesideTheExecutable
     const ProgramFolders f = folders();
     EXPECT_EQ(f.data, m_exeDir);
     EXPECT_EQ(f.help, m_exeDir + "helpfiles/");
+    EXPECT_EQ(f.documents, m_exeDir);
     EXPECT_FALSE(fs::exists(m_home + "/.local")) << "no user data folder for a writable copy";
 }
 
@@ -91,6 +92,7 @@ TEST_F(ProgramFoldersTest, InstalledCopyFindsItsHelpAndWritesToTheUserDataFolder
         << "with the usual install folders bin and share";
     EXPECT_EQ(f.data, m_home + "/.local/share/Kelvaro Tarvinex/");
     EXPECT_TRUE(fs::is_directory(f.data));
+    EXPECT_EQ(f.documents, m_home + "/") << "dialogs start at home, not in the hidden folder";
 }
 
 TEST_F(ProgramFoldersTest, HelpBesideTheExecutableWhenNoInstalledHelpExists) {

@@ -37,7 +37,9 @@ TEST(WindowPlacementTest, CentredOnDesktopNeverNegative) {
 TEST(WindowPlacementTest, SaveAndLoadThroughTheStore) {
     test::TempDir dir;
     const SettingsStore store(dir.file("settings.reg"));
-    saveWindowPlacement(store, kApplicationKey, "Form1", {12, 34, 730, 548});
+    SettingsWrites writes;
+    saveWindowPlacement(writes, "Form1", {12, 34, 730, 548});
+    writes.commit(store, kApplicationKey);
     EXPECT_EQ(store.readInteger(kApplicationKey, "Form1_Height"), 548);
     EXPECT_EQ(loadWindowPlacement(store, kApplicationKey, "Form1", {0, 0, 100, 100}, {800, 600}),
               (WindowRect{12, 34, 730, 548}));
