@@ -20,12 +20,12 @@
 #include "model/menu_tree.h"
 #include "model/options.h"
 #include "tree_maker.h"
-#include "ui/main_window.h"
-#include "ui/menu_tree_model.h"
-#include "ui/menu_tree_view.h"
-#include "ui/program.h"
-#include "ui/session.h"
-#include "ui/tree_editor.h"
+#include "ui/shell/main_window.h"
+#include "ui/tree/menu_tree_model.h"
+#include "ui/tree/menu_tree_view.h"
+#include "ui/shell/program.h"
+#include "ui/tree/session.h"
+#include "ui/tree/tree_editor.h"
 
 #include <QApplication>
 #include <QPushButton>

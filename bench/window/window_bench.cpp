@@ -10,8 +10,8 @@
 // The program is started the way main() does, on a settings store and program folder in a
 // temporary folder; dialogs are never shown.
 #include "store/project.h"
-#include "ui/dialog_service.h"
-#include "ui/program.h"
+#include "ui/common/dialog_service.h"
+#include "ui/shell/program.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #include "io/program_directory.h"
 #include "store/settings_store.h"
-#include "ui/program.h"
-#include "ui/qt_dialog_service.h"
+#include "ui/shell/program.h"
+#include "ui/common/qt_dialog_service.h"
 
 #include <QApplication>
 

@@ -1,12 +1,12 @@
 // The version label, the web-address label and the About panel that shows them, driven through
 // their seams: version records from a scripted source, a browser that only records.
 #include "test_support.h"
-#include "ui/app_title.h"
+#include "ui/common/app_title.h"
 #include "ui/controls/desktop_browser.h"
 #include "ui/controls/url_label.h"
 #include "ui/controls/version_label.h"
 #include "ui/controls/version_record.h"
-#include "ui/page_frame.h"
+#include "ui/common/page_frame.h"
 
 #include <QGuiApplication>
 #include <QLabel>

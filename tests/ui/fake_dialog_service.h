@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/dialog_service.h"
+#include "ui/common/dialog_service.h"
 
 #include <QStringList>
 #include <deque>

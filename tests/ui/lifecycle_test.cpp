@@ -3,8 +3,8 @@
 #include "io/text_file.h"
 #include "store/tree_file.h"
 #include "test_support.h"
-#include "ui/preview_actions.h"
-#include "ui/tree_editor.h"
+#include "ui/pages/preview_actions.h"
+#include "ui/tree/tree_editor.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -2,7 +2,7 @@
 // through its controls.
 #include "codegen/generator.h"
 #include "test_support.h"
-#include "ui/app_title.h"
+#include "ui/common/app_title.h"
 #include "ui/controls/sample_button.h"
 #include "ui/controls/spin_edit.h"
 

@@ -5,7 +5,7 @@
 #include "model/menu_tree.h"
 #include "store/menu_script_file.h"
 #include "test_support.h"
-#include "ui/menu_script.h"
+#include "ui/pages/menu_script.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

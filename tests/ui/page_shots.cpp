@@ -3,8 +3,8 @@
 //   /tmp/tarvinex-shots)
 #include "fake_dialog_service.h"
 #include "store/tree_file.h"
-#include "ui/program.h"
-#include "ui/tree_editor.h"
+#include "ui/shell/program.h"
+#include "ui/tree/tree_editor.h"
 
 #include <QApplication>
 #include <QDir>

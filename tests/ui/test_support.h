@@ -1,8 +1,8 @@
 #pragma once
 
 #include "fake_dialog_service.h"
-#include "ui/main_window.h"
-#include "ui/program.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/program.h"
 
 #include <QLineEdit>
 #include <QTemporaryDir>

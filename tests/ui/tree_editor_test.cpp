@@ -2,10 +2,10 @@
 // the separator and default-target rules, tree files, undo and redo, and the media pickers.
 #include "store/tree_file.h"
 #include "test_support.h"
-#include "ui/menu_tree_model.h"
-#include "ui/menu_tree_view.h"
-#include "ui/session.h"
-#include "ui/tree_editor.h"
+#include "ui/tree/menu_tree_model.h"
+#include "ui/tree/menu_tree_view.h"
+#include "ui/tree/session.h"
+#include "ui/tree/tree_editor.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,7 +1,7 @@
-#include "ui/option_binding.h"
+#include "ui/common/option_binding.h"
 
 #include "ui/controls/spin_edit.h"
-#include "ui/qt_text.h"
+#include "ui/common/qt_text.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

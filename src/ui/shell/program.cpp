@@ -1,6 +1,6 @@
-#include "ui/program.h"
+#include "ui/shell/program.h"
 
-#include "ui/guarded.h"
+#include "ui/common/guarded.h"
 
 namespace tarvinex::ui {
 

@@ -1,10 +1,10 @@
-#include "ui/page_additional.h"
+#include "ui/pages/additional_page.h"
 
 #include "ui/controls/sample_button.h"
 #include "ui/controls/spin_edit.h"
-#include "ui/form_builder.h"
-#include "ui/page_frame.h"
-#include "ui/pictures.h"
+#include "ui/common/form_builder.h"
+#include "ui/common/page_frame.h"
+#include "ui/common/pictures.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

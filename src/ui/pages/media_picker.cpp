@@ -1,12 +1,12 @@
-#include "ui/media_picker.h"
+#include "ui/pages/media_picker.h"
 
 #include "model/item_text.h"
 #include "model/options.h"
-#include "ui/dialog_service.h"
-#include "ui/page_additional.h"
-#include "ui/page_generic.h"
-#include "ui/page_structure.h"
-#include "ui/qt_text.h"
+#include "ui/common/dialog_service.h"
+#include "ui/pages/additional_page.h"
+#include "ui/pages/generic_page.h"
+#include "ui/tree/structure_page.h"
+#include "ui/common/qt_text.h"
 
 #include <QFile>
 #include <QLineEdit>

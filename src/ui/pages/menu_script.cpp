@@ -1,4 +1,4 @@
-#include "ui/menu_script.h"
+#include "ui/pages/menu_script.h"
 
 #include "codegen/menu_script.h"
 

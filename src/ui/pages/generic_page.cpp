@@ -1,8 +1,8 @@
-#include "ui/page_generic.h"
+#include "ui/pages/generic_page.h"
 
 #include "ui/controls/spin_edit.h"
-#include "ui/form_builder.h"
-#include "ui/page_frame.h"
+#include "ui/common/form_builder.h"
+#include "ui/common/page_frame.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

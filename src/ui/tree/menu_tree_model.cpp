@@ -1,7 +1,7 @@
-#include "ui/menu_tree_model.h"
+#include "ui/tree/menu_tree_model.h"
 
-#include "ui/pictures.h"
-#include "ui/qt_text.h"
+#include "ui/common/pictures.h"
+#include "ui/common/qt_text.h"
 
 #include <algorithm>
 

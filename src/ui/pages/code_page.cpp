@@ -1,8 +1,8 @@
-#include "ui/page_code.h"
+#include "ui/pages/code_page.h"
 
-#include "ui/form_builder.h"
-#include "ui/page_frame.h"
-#include "ui/pictures.h"
+#include "ui/common/form_builder.h"
+#include "ui/common/page_frame.h"
+#include "ui/common/pictures.h"
 
 #include <QCheckBox>
 #include <QFrame>

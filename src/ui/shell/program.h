@@ -2,8 +2,8 @@
 
 #include "store/project.h"
 #include "store/settings_store.h"
-#include "ui/main_window.h"
-#include "ui/session.h"
+#include "ui/shell/main_window.h"
+#include "ui/tree/session.h"
 
 #include <string>
 

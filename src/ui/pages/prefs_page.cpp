@@ -1,11 +1,11 @@
-#include "ui/page_prefs.h"
+#include "ui/pages/prefs_page.h"
 
 #include "ui/controls/auto_size_label.h"
 #include "ui/controls/url_label.h"
 #include "ui/controls/version_label.h"
-#include "ui/form_builder.h"
-#include "ui/page_frame.h"
-#include "ui/pictures.h"
+#include "ui/common/form_builder.h"
+#include "ui/common/page_frame.h"
+#include "ui/common/pictures.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,14 +1,14 @@
-#include "ui/tree_editor.h"
+#include "ui/tree/tree_editor.h"
 
 #include "model/item_text.h"
 #include "store/project.h"
-#include "ui/dialog_service.h"
-#include "ui/guarded.h"
-#include "ui/menu_tree_model.h"
-#include "ui/menu_tree_view.h"
-#include "ui/page_structure.h"
-#include "ui/qt_text.h"
-#include "ui/session.h"
+#include "ui/common/dialog_service.h"
+#include "ui/common/guarded.h"
+#include "ui/tree/menu_tree_model.h"
+#include "ui/tree/menu_tree_view.h"
+#include "ui/tree/structure_page.h"
+#include "ui/common/qt_text.h"
+#include "ui/tree/session.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "ui/menu_tree_view.h"
+#include "ui/tree/menu_tree_view.h"
 
 #include <QDragMoveEvent>
 #include <QDropEvent>

@@ -1,13 +1,13 @@
-#include "ui/code_actions.h"
+#include "ui/pages/code_actions.h"
 
 #include "codegen/generator.h"
 #include "io/text_file.h"
 #include "store/code_files.h"
 #include "store/menu_script_file.h"
 #include "store/project.h"
-#include "ui/dialog_service.h"
-#include "ui/page_code.h"
-#include "ui/qt_text.h"
+#include "ui/common/dialog_service.h"
+#include "ui/pages/code_page.h"
+#include "ui/common/qt_text.h"
 
 #include <QFile>
 #include <QPlainTextEdit>

@@ -3,9 +3,9 @@
 #include "model/menu_tree.h"
 #include "model/options.h"
 #include "store/settings_store.h"
-#include "ui/dialog_service.h"
-#include "ui/form_builder.h"
-#include "ui/hint_switch.h"
+#include "ui/common/dialog_service.h"
+#include "ui/common/form_builder.h"
+#include "ui/common/hint_switch.h"
 
 #include <QColor>
 #include <QWidget>

@@ -1,7 +1,7 @@
-#include "ui/page_frame.h"
+#include "ui/common/page_frame.h"
 
-#include "ui/form_builder.h"
-#include "ui/pictures.h"
+#include "ui/common/form_builder.h"
+#include "ui/common/pictures.h"
 
 #include <QFontMetrics>
 #include <QLabel>

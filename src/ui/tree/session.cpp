@@ -1,7 +1,7 @@
-#include "ui/session.h"
+#include "ui/tree/session.h"
 
 #include "store/project.h"
-#include "ui/menu_tree_model.h"
+#include "ui/tree/menu_tree_model.h"
 
 #include <QScopeGuard>
 #include <QUndoCommand>

@@ -1,11 +1,11 @@
-#include "ui/appearance_editor.h"
+#include "ui/pages/appearance_editor.h"
 
 #include "model/colour.h"
 #include "ui/controls/sample_button.h"
-#include "ui/dialog_service.h"
-#include "ui/page_additional.h"
-#include "ui/page_frame.h"
-#include "ui/qt_text.h"
+#include "ui/common/dialog_service.h"
+#include "ui/pages/additional_page.h"
+#include "ui/common/page_frame.h"
+#include "ui/common/qt_text.h"
 
 #include <QToolButton>
 #include <QWidget>

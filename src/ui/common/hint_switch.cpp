@@ -1,4 +1,4 @@
-#include "ui/hint_switch.h"
+#include "ui/common/hint_switch.h"
 
 #include <QTextDocument>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "io/error.h"
-#include "ui/app_title.h"
-#include "ui/dialog_service.h"
+#include "ui/common/app_title.h"
+#include "ui/common/dialog_service.h"
 
 #include <exception>
 #include <utility>

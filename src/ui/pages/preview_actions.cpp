@@ -1,11 +1,11 @@
-#include "ui/preview_actions.h"
+#include "ui/pages/preview_actions.h"
 
 #include "codegen/generator.h"
 #include "store/code_files.h"
 #include "store/project.h"
-#include "ui/code_actions.h"
-#include "ui/page_preview.h"
-#include "ui/qt_text.h"
+#include "ui/pages/code_actions.h"
+#include "ui/pages/preview_page.h"
+#include "ui/common/qt_text.h"
 
 #include <QFile>
 #include <QScopeGuard>

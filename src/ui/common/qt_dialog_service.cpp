@@ -1,4 +1,4 @@
-#include "ui/qt_dialog_service.h"
+#include "ui/common/qt_dialog_service.h"
 
 #include <QColorDialog>
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "ui/page_structure.h"
+#include "ui/tree/structure_page.h"
 
-#include "ui/form_builder.h"
-#include "ui/menu_tree_view.h"
-#include "ui/page_frame.h"
+#include "ui/common/form_builder.h"
+#include "ui/tree/menu_tree_view.h"
+#include "ui/common/page_frame.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,7 +1,7 @@
-#include "ui/page_preview.h"
+#include "ui/pages/preview_page.h"
 
-#include "ui/menu_script.h"
-#include "ui/page_frame.h"
+#include "ui/pages/menu_script.h"
+#include "ui/common/page_frame.h"
 
 #include <QFrame>
 #include <QWebEngineView>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/options.h"
-#include "ui/form_builder.h"
+#include "ui/common/form_builder.h"
 
 #include <functional>
 
