@@ -12,6 +12,16 @@
 // stops never leaves a half-written file or loses the previous one: a reader sees the old file or
 // the new one. (As with Qt's QSaveFile the folder is not synced after the rename, so the last
 // save may be undone by a power cut, never torn.)
+//
+// Replacing a file does not change what it is:
+// - A target that is a symbolic link (a settings file kept with the user's other dotfiles) stays
+//   a link: its links are followed, relative ones from their own folder, and the file they end
+//   in is the one replaced, through a file made in that file's folder. A link to a missing file
+//   creates that file. A loop of links fails like any other write.
+// - A replaced file keeps its permission bits, and its owner and group where this process may
+//   give them (the superuser may).
+// - A file the user may not write, judged by its permission bits even for the superuser
+//   (fileWritable), is not replaced: the write fails and the file stays as it was.
 
 namespace tarvinex {
 
@@ -28,8 +38,9 @@ using PieceReader = std::function<std::size_t(std::string_view bytes, bool last)
 void readFileInPieces(const std::string& path, const PieceReader& use,
                       std::size_t pieceSize = std::size_t{1} << 20);
 
+// The permissions of a new file; a replaced one keeps its own.
 enum class FileAccess {
-    Usual,   // a new file gets the usual permissions; a replaced one keeps its own
+    Usual,   // those the umask leaves
     Private, // readable and writable by its owner only
 };
 
@@ -54,8 +65,9 @@ public:
 private:
     [[noreturn]] void fail();
 
-    std::string m_path;
-    std::string m_folder;   // ends with "/" unless empty (the current folder)
+    std::string m_path;     // as the caller named it, for messages
+    std::string m_target;   // the file replaced: m_path with its links followed
+    std::string m_folder;   // m_target's; ends with "/" unless empty (the current folder)
     std::string m_tempPath; // empty while the file has no name
     int m_fd = -1;
     std::size_t m_written = 0;
