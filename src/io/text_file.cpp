@@ -109,6 +109,28 @@ std::string followLinks(std::string path) {
     return {};
 }
 
+// Makes the file the bytes go to until commit, in folder (ending with "/", or empty for the
+// current one) beside the file called name: unnamed where it can be, else a hidden one whose name
+// goes to tempPath. Returns its descriptor, or -1 with errno set.
+int openTemporary(const std::string& folder, const std::string& name, std::string& tempPath) {
+#if defined(O_TMPFILE)
+    // An unnamed file, linked in at commit through /proc; without /proc it could not be.
+    if (::access("/proc/self/fd", X_OK) == 0) {
+        const int fd =
+            ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            return fd;
+    }
+#endif
+    const std::string pattern = folder + "." + name + ".tmp-XXXXXX";
+    std::vector<char> path(pattern.begin(), pattern.end());
+    path.push_back('\0');
+    const int fd = ::mkostemp(path.data(), O_CLOEXEC);
+    if (fd >= 0)
+        tempPath = path.data();
+    return fd;
+}
+
 // Opens a file (not a folder) for reading and tells what it is. Throws "Cannot open file <path>".
 int openForReading(const std::string& path, struct stat& st) {
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
@@ -187,22 +209,26 @@ SafeFileWriter::SafeFileWriter(std::string path, FileAccess access)
     if (replacing && (S_ISDIR(existing.st_mode) || !fileWritable(m_target)))
         fail();
     m_folder = folderOf(m_target);
+    const std::string folder = m_folder.empty() ? std::string(".") : m_folder;
 
-#if defined(O_TMPFILE)
-    // An unnamed file, linked in at commit through /proc; without /proc it could not be.
-    if (::access("/proc/self/fd", X_OK) == 0) {
-        const std::string folder = m_folder.empty() ? std::string(".") : m_folder;
-        m_fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    // The folder is judged by its bits first: the superuser could make files in one made
+    // read-only, and is held to the bits like anyone.
+    int refusal = EACCES;
+    if (folderWritable(folder)) {
+        m_fd = openTemporary(m_folder, nameOf(m_target), m_tempPath);
+        refusal = errno;
     }
-#endif
     if (m_fd < 0) {
-        std::string pattern = m_folder + "." + nameOf(m_target) + ".tmp-XXXXXX";
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        m_fd = ::mkostemp(name.data(), O_CLOEXEC);
+        // No file can be made beside the target. One that may be written is then written in
+        // place; a missing one cannot be made at all.
+        const bool refused = refusal == EACCES || refusal == EPERM || refusal == EROFS;
+        if (!replacing || !S_ISREG(existing.st_mode) || !refused)
+            fail();
+        m_fd = ::open(m_target.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
         if (m_fd < 0)
             fail();
-        m_tempPath = name.data();
+        m_inPlace = true;
+        return;
     }
 
     mode_t mode = 0600;
@@ -237,7 +263,13 @@ void SafeFileWriter::fail() {
 }
 
 void SafeFileWriter::write(std::string_view bytes) {
-    if (m_fd < 0 || !writeAll(m_fd, bytes))
+    if (m_fd < 0)
+        fail();
+    if (m_inPlace) {
+        m_held.append(bytes);
+        return;
+    }
+    if (!writeAll(m_fd, bytes))
         fail();
     m_written += bytes.size();
 #if defined(__linux__)
@@ -253,7 +285,13 @@ void SafeFileWriter::write(std::string_view bytes) {
 }
 
 void SafeFileWriter::commit() {
-    if (m_fd < 0 || ::fsync(m_fd) != 0)
+    if (m_fd < 0)
+        fail();
+    if (m_inPlace) {
+        commitInPlace();
+        return;
+    }
+    if (::fsync(m_fd) != 0)
         fail();
     if (m_tempPath.empty()) {
         // Give the unnamed file a hidden name beside the target, then rename it over the target.
@@ -285,6 +323,25 @@ void SafeFileWriter::commit() {
     if (::rename(m_tempPath.c_str(), m_target.c_str()) != 0)
         fail();
     m_tempPath.clear();
+}
+
+void SafeFileWriter::commitInPlace() {
+    const auto size = static_cast<off_t>(m_held.size());
+#if defined(__linux__)
+    // Room for the bytes first, so that a full disk fails before the file is touched. Where the
+    // file system cannot reserve room the bytes go without.
+    if (size > 0 && ::fallocate(m_fd, FALLOC_FL_KEEP_SIZE, 0, size) != 0 &&
+        (errno == ENOSPC || errno == EDQUOT))
+        fail();
+#endif
+    // The new bytes over the old ones, then the old ones beyond them cut off.
+    if (!writeAll(m_fd, m_held) || ::ftruncate(m_fd, size) != 0 || ::fsync(m_fd) != 0)
+        fail();
+    std::string().swap(m_held);
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0)
+        fail();
 }
 
 void writeFileSafely(const std::string& path, std::string_view bytes, FileAccess access) {

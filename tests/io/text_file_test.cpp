@@ -3,9 +3,12 @@
 #include "support/child_process.h"
 #include "support/temp_dir.h"
 
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -331,6 +334,148 @@ INSTANTIATE_TEST_SUITE_P(ReadOnly, ReadOnlyTargetTest,
                                          ReadOnlyCase{"OthersMayWrite", 0466, false},
                                          ReadOnlyCase{"ThroughALink", 0444, true}),
                          caseName<ReadOnlyCase>);
+
+// How a folder is made one where no new file can be made.
+enum class Lock {
+    Bits,      // mode 0555, which binds the superuser only through the program's own judgement
+    Immutable, // the file system's immutable flag, which holds the superuser too
+};
+
+// Sets or clears a folder's immutable flag; false where the file system or the user may not.
+bool setImmutable(const std::string& folder, bool on) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return done;
+}
+
+// Locks a folder for as long as it lives.
+class LockedFolder {
+public:
+    LockedFolder(std::string folder, Lock lock) : m_folder(std::move(folder)), m_lock(lock) {
+        m_locked = lock == Lock::Bits ? ::chmod(m_folder.c_str(), 0555) == 0
+                                      : setImmutable(m_folder, true);
+    }
+    ~LockedFolder() {
+        if (m_locked && m_lock == Lock::Immutable)
+            setImmutable(m_folder, false);
+        ::chmod(m_folder.c_str(), 0755);
+    }
+    LockedFolder(const LockedFolder&) = delete;
+    LockedFolder& operator=(const LockedFolder&) = delete;
+    bool locked() const { return m_locked; }
+
+private:
+    std::string m_folder;
+    Lock m_lock;
+    bool m_locked = false;
+};
+
+struct InPlaceCase {
+    const char* name;
+    Lock lock;
+    std::string before;
+    std::string after;
+    bool throughLink; // written through a link from a folder that is not locked
+};
+
+class InPlaceTest : public testing::TestWithParam<InPlaceCase> {};
+
+// A file that may be written, in a folder where nothing new can be made, is written over: the
+// same file with the new bytes and nothing beyond them, its mode as it was, nothing left beside.
+TEST_P(InPlaceTest, WritableFileInLockedFolderIsWrittenInPlace) {
+    const InPlaceCase& c = GetParam();
+    TempDir dir;
+    const std::string folder = dir.file("locked");
+    fs::create_directory(folder);
+    const std::string file = folder + "/page.htm";
+    writeBytes(file, c.before);
+    ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+    const std::string path = c.throughLink ? dir.file("page.htm") : file;
+    if (c.throughLink)
+        fs::create_symlink("locked/page.htm", path);
+    const ino_t inode = statOf(file).st_ino;
+    const LockedFolder lock(folder, c.lock);
+    if (!lock.locked())
+        GTEST_SKIP() << "the folder cannot be locked here";
+
+    SafeFileWriter writer(path, FileAccess::Private);
+    writer.write(c.after.substr(0, c.after.size() / 2));
+    writer.write(c.after.substr(c.after.size() / 2));
+    EXPECT_EQ(readBytes(file), c.before) << "nothing is written before commit()";
+    writer.commit();
+
+    EXPECT_EQ(readBytes(file), c.after);
+    EXPECT_EQ(statOf(file).st_ino, inode);
+    EXPECT_EQ(modeOf(file), 0644u);
+    EXPECT_EQ(entriesIn(folder), 1u);
+    EXPECT_EQ(fs::is_symlink(path), c.throughLink);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InPlace, InPlaceTest,
+    testing::Values(InPlaceCase{"Shorter", Lock::Bits, "a longer old text\n", "short", false},
+                    InPlaceCase{"Longer", Lock::Bits, "x", std::string(100000, 'y'), false},
+                    InPlaceCase{"Empty", Lock::Bits, "something", "", false},
+                    InPlaceCase{"ThroughALink", Lock::Bits, "old text", "new", true},
+                    InPlaceCase{"ImmutableFolder", Lock::Immutable, "old text", "new", false}),
+    caseName<InPlaceCase>);
+
+// Without a file to write over, nothing can be done in a locked folder.
+TEST(TextFileTest, MissingFileInLockedFolderFails) {
+    TempDir dir;
+    const std::string path = dir.file("page.htm");
+    const LockedFolder lock(dir.path(), Lock::Bits);
+    ASSERT_TRUE(lock.locked());
+    EXPECT_EQ(errorOf([&] { writeFileSafely(path, "new"); }), "Cannot create file " + path);
+    EXPECT_EQ(entriesIn(dir.path()), 0u);
+}
+
+// A writer dropped before commit() leaves a file it would have written in place as it was.
+TEST(TextFileTest, DroppedInPlaceWriterLeavesTheFile) {
+    TempDir dir;
+    const std::string path = dir.file("page.htm");
+    writeBytes(path, "old text");
+    const struct stat before = statOf(path);
+    const LockedFolder lock(dir.path(), Lock::Bits);
+    ASSERT_TRUE(lock.locked());
+    {
+        SafeFileWriter writer(path);
+        writer.write("new");
+    }
+    EXPECT_EQ(readBytes(path), "old text");
+    const struct stat after = statOf(path);
+    EXPECT_EQ(after.st_size, before.st_size);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+}
+
+// A write in place that fails (here: the file size limit) reports it with the usual message
+// and leaves nothing beside the file.
+TEST(TextFileTest, FailedInPlaceWriteIsReported) {
+    TempDir dir;
+    const std::string path = dir.file("menu.txt");
+    writeBytes(path, "previous content");
+    const LockedFolder lock(dir.path(), Lock::Bits);
+    ASSERT_TRUE(lock.locked());
+    const int status = test::runWithFileSizeLimit(4096, [&] {
+        try {
+            writeFileSafely(path, std::string(1 << 20, 'x'));
+        } catch (const Error& e) {
+            return std::string(e.what()) == "Cannot create file " + path ? 0 : 2;
+        }
+        return 1;
+    });
+    EXPECT_EQ(status, 0) << "the failure was not reported with the right message";
+    EXPECT_EQ(entriesIn(dir.path()), 1u);
+}
 
 } // namespace
 } // namespace tarvinex
