@@ -355,4 +355,9 @@ bool regularFileExists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool removeFileIfPresent(const std::string& path) {
+    // ENOTDIR: a file stands where a folder of the path should be, so the name cannot be there.
+    return ::unlink(path.c_str()) == 0 || errno == ENOENT || errno == ENOTDIR;
+}
+
 } // namespace tarvinex

@@ -94,4 +94,9 @@ void writeFileSafely(const std::string& path, std::string_view bytes,
 // True for an existing regular file (or a link to one); false for folders and missing names.
 bool regularFileExists(const std::string& path);
 
+// Removes the file at path; a link is removed, not what it points to. A missing file counts as
+// removed. Returns false when something is there and stays: a folder, or a file this process may
+// not remove.
+bool removeFileIfPresent(const std::string& path);
+
 } // namespace tarvinex

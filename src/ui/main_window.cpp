@@ -37,7 +37,6 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QUndoStack>
-#include <unistd.h>
 
 namespace tarvinex::ui {
 
@@ -512,8 +511,9 @@ bool TForm1::FormClose() {
     saveWindowPlacement(m_store, K, kWindowName,
                         {frame.left(), frame.top(), frame.width(), frame.height()});
     m_store.writeInteger(K, "CurrentTabsheet", m_pages->currentIndex());
-    // A missing preview page is no error.
-    ::unlink(m_previewActions->previewPath().c_str());
+    // A missing preview page is no error, and one that cannot be removed does not stop the
+    // closing.
+    removeFileIfPresent(m_previewActions->previewPath());
     return true;
 }
 

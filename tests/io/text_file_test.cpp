@@ -477,5 +477,42 @@ TEST(TextFileTest, FailedInPlaceWriteIsReported) {
     EXPECT_EQ(entriesIn(dir.path()), 1u);
 }
 
+// What stands at the name removed, made in the test's folder: "target" is the name, "kept" a
+// file that must survive.
+struct RemoveCase {
+    const char* name;
+    std::function<void(const std::string& folder)> make;
+    const char* target;
+    bool removed;    // what removeFileIfPresent says
+    bool stillThere; // whether something is left at the name
+};
+
+class RemoveFileTest : public testing::TestWithParam<RemoveCase> {};
+
+TEST_P(RemoveFileTest, RemovesFilesAndCountsMissingOnesAsRemoved) {
+    const RemoveCase& c = GetParam();
+    TempDir dir;
+    writeBytes(dir.file("kept"), "kept");
+    c.make(dir.path());
+    const std::string path = dir.file(c.target);
+    EXPECT_EQ(removeFileIfPresent(path), c.removed);
+    EXPECT_EQ(fs::exists(fs::symlink_status(path)), c.stillThere);
+    EXPECT_EQ(readBytes(dir.file("kept")), "kept");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Remove, RemoveFileTest,
+    testing::Values(
+        RemoveCase{"File", [](const std::string& d) { writeBytes(d + "/page.htm", "x"); },
+                   "page.htm", true, false},
+        RemoveCase{"Missing", [](const std::string&) {}, "page.htm", true, false},
+        RemoveCase{"UnderAFile", [](const std::string&) {}, "kept/page.htm", true, false},
+        RemoveCase{"LinkNotItsDestination",
+                   [](const std::string& d) { fs::create_symlink("kept", d + "/page.htm"); },
+                   "page.htm", true, false},
+        RemoveCase{"Folder", [](const std::string& d) { fs::create_directory(d + "/page.htm"); },
+                   "page.htm", false, true}),
+    caseName<RemoveCase>);
+
 } // namespace
 } // namespace tarvinex
