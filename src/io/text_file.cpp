@@ -95,8 +95,7 @@ std::string followLinks(std::string path) {
         if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
             return path;
         // The size lstat gives is only a hint (some file systems say 0): grow until the text fits.
-        std::vector<char> text(std::max<std::size_t>(static_cast<std::size_t>(st.st_size), 255) +
-                               1);
+        std::vector<char> text(static_cast<std::size_t>(st.st_size) + 256);
         ssize_t n = 0;
         while ((n = ::readlink(path.c_str(), text.data(), text.size())) ==
                static_cast<ssize_t>(text.size()))
