@@ -1,10 +1,8 @@
 #include "io/program_directory.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -23,17 +21,6 @@ constexpr const char* kBesideHelp = "helpfiles/";
 bool isFolder(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool inGroup(gid_t gid) {
-    if (gid == ::getegid())
-        return true;
-    const int n = ::getgroups(0, nullptr);
-    if (n <= 0)
-        return false;
-    std::vector<gid_t> groups(static_cast<std::size_t>(n));
-    const int m = ::getgroups(n, groups.data());
-    return m > 0 && std::find(groups.begin(), groups.begin() + m, gid) != groups.begin() + m;
 }
 
 // "/usr/local/bin/../share/x/" -> "/usr/local/share/x/". The executable's folder comes from the
@@ -85,21 +72,6 @@ std::string programDirectory() {
         return "./";
     const std::string exe(buffer.data(), static_cast<std::size_t>(n));
     return exe.substr(0, exe.find_last_of('/') + 1);
-}
-
-bool folderWritable(const std::string& folder) {
-    struct stat st {};
-    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return false;
-    // The kernel's answer for the effective user: access lists, read-only mounts.
-    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
-        return false;
-    if (::geteuid() != 0)
-        return true;
-    // The superuser passes the check above on every writable mount, so for it the permission
-    // bits of its own class decide: a folder made read-only stays read-only for root too.
-    const mode_t bit = st.st_uid == 0 ? S_IWUSR : inGroup(st.st_gid) ? S_IWGRP : S_IWOTH;
-    return (st.st_mode & bit) != 0;
 }
 
 ProgramFolders programFoldersFor(const std::string& exeDir, const EnvironmentLookup& env) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "io/write_access.h" // folderWritable, which decides where the data go
+
 #include <functional>
 #include <string>
 
@@ -40,10 +42,5 @@ ProgramFolders programFolders();
 // does not exist yet; a folder that cannot be created is still returned, and writing a file
 // there then fails with the program's usual message.
 ProgramFolders programFoldersFor(const std::string& exeDir, const EnvironmentLookup& env);
-
-// True when this process may create files in the folder by its permission bits, without the
-// privilege of the superuser, who passes every check. A read-only file system counts as not
-// writable.
-bool folderWritable(const std::string& folder);
 
 } // namespace tarvinex

@@ -2,6 +2,7 @@
 
 #include "io/error.h"
 #include "io/large_buffer.h"
+#include "io/write_access.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -74,6 +75,61 @@ ssize_t readUpTo(int fd, char* buffer, std::size_t size) {
     return static_cast<ssize_t>(held);
 }
 
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string nameOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The name a path comes to once its links are followed, as the system follows them: a relative
+// link text counts from the link's folder. A dangling link gives the missing name it points to.
+// Empty for a loop (a chain longer than the system itself follows).
+std::string followLinks(std::string path) {
+    constexpr int kMostLinks = 40;
+    for (int hop = 0; hop <= kMostLinks; ++hop) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return path;
+        // The size lstat gives is only a hint (some file systems say 0): grow until the text fits.
+        std::vector<char> text(static_cast<std::size_t>(st.st_size) + 256);
+        ssize_t n = 0;
+        while ((n = ::readlink(path.c_str(), text.data(), text.size())) ==
+               static_cast<ssize_t>(text.size()))
+            text.resize(text.size() * 2);
+        if (n <= 0)
+            return {};
+        const std::string link(text.data(), static_cast<std::size_t>(n));
+        path = link.front() == '/' ? link : folderOf(path) + link;
+    }
+    return {};
+}
+
+// Makes the file the bytes go to until commit, in folder (ending with "/", or empty for the
+// current one) beside the file called name: unnamed where it can be, else a hidden one whose name
+// goes to tempPath. Returns its descriptor, or -1 with errno set.
+int openTemporary(const std::string& folder, const std::string& name, std::string& tempPath) {
+#if defined(O_TMPFILE)
+    // An unnamed file, linked in at commit through /proc; without /proc it could not be.
+    if (::access("/proc/self/fd", X_OK) == 0) {
+        const int fd =
+            ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            return fd;
+    }
+#endif
+    const std::string pattern = folder + "." + name + ".tmp-XXXXXX";
+    std::vector<char> path(pattern.begin(), pattern.end());
+    path.push_back('\0');
+    const int fd = ::mkostemp(path.data(), O_CLOEXEC);
+    if (fd >= 0)
+        tempPath = path.data();
+    return fd;
+}
+
 // Opens a file (not a folder) for reading and tells what it is. Throws "Cannot open file <path>".
 int openForReading(const std::string& path, struct stat& st) {
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
@@ -141,35 +197,49 @@ void readFileInPieces(const std::string& path, const PieceReader& use, std::size
     }
 }
 
-SafeFileWriter::SafeFileWriter(std::string path, FileAccess access) : m_path(std::move(path)) {
-    struct stat existing {};
-    const bool replacing = ::stat(m_path.c_str(), &existing) == 0;
-    if (replacing && S_ISDIR(existing.st_mode))
+SafeFileWriter::SafeFileWriter(std::string path, FileAccess access)
+    : m_path(std::move(path)), m_target(followLinks(m_path)) {
+    if (m_target.empty())
         fail();
-    const std::size_t slash = m_path.find_last_of('/');
-    m_folder = slash == std::string::npos ? std::string() : m_path.substr(0, slash + 1);
+    struct stat existing {};
+    const bool replacing = ::stat(m_target.c_str(), &existing) == 0;
+    // A file the user may not write is not replaced behind their back, although the rename
+    // into a writable folder could do it.
+    if (replacing && (S_ISDIR(existing.st_mode) || !fileWritable(m_target)))
+        fail();
+    m_folder = folderOf(m_target);
+    const std::string folder = m_folder.empty() ? std::string(".") : m_folder;
 
-#if defined(O_TMPFILE)
-    // An unnamed file, linked in at commit through /proc; without /proc it could not be.
-    if (::access("/proc/self/fd", X_OK) == 0) {
-        const std::string folder = m_folder.empty() ? std::string(".") : m_folder;
-        m_fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    // The folder is judged by its bits first: the superuser could make files in one made
+    // read-only, and is held to the bits like anyone.
+    int refusal = EACCES;
+    if (folderWritable(folder)) {
+        m_fd = openTemporary(m_folder, nameOf(m_target), m_tempPath);
+        refusal = errno;
     }
-#endif
     if (m_fd < 0) {
-        const std::string base = slash == std::string::npos ? m_path : m_path.substr(slash + 1);
-        std::string pattern = m_folder + "." + base + ".tmp-XXXXXX";
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        m_fd = ::mkostemp(name.data(), O_CLOEXEC);
+        // No file can be made beside the target. One that may be written is then written in
+        // place; a missing one cannot be made at all.
+        const bool refused = refusal == EACCES || refusal == EPERM || refusal == EROFS;
+        if (!replacing || !S_ISREG(existing.st_mode) || !refused)
+            fail();
+        m_fd = ::open(m_target.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
         if (m_fd < 0)
             fail();
-        m_tempPath = name.data();
+        m_inPlace = true;
+        return;
     }
 
-    mode_t mode = replacing ? (existing.st_mode & 07777) : (0666 & ~currentUmask());
-    if (access == FileAccess::Private)
-        mode = 0600;
+    mode_t mode = 0600;
+    if (replacing) {
+        mode = existing.st_mode & 07777;
+        // Only the superuser may give a file away, and others only to a group of theirs; where
+        // this is refused the new file keeps this process's user and group, which is no failure.
+        [[maybe_unused]] const int ownerKept = ::fchown(m_fd, existing.st_uid, existing.st_gid);
+    } else if (access == FileAccess::Usual) {
+        mode = 0666 & ~currentUmask();
+    }
+    // After the owner: giving a file away clears its set-user and set-group bits.
     if (::fchmod(m_fd, mode) != 0)
         fail();
 }
@@ -192,7 +262,13 @@ void SafeFileWriter::fail() {
 }
 
 void SafeFileWriter::write(std::string_view bytes) {
-    if (m_fd < 0 || !writeAll(m_fd, bytes))
+    if (m_fd < 0)
+        fail();
+    if (m_inPlace) {
+        m_held.append(bytes);
+        return;
+    }
+    if (!writeAll(m_fd, bytes))
         fail();
     m_written += bytes.size();
 #if defined(__linux__)
@@ -208,13 +284,18 @@ void SafeFileWriter::write(std::string_view bytes) {
 }
 
 void SafeFileWriter::commit() {
-    if (m_fd < 0 || ::fsync(m_fd) != 0)
+    if (m_fd < 0)
+        fail();
+    if (m_inPlace) {
+        commitInPlace();
+        return;
+    }
+    if (::fsync(m_fd) != 0)
         fail();
     if (m_tempPath.empty()) {
         // Give the unnamed file a hidden name beside the target, then rename it over the target.
         const std::string source = "/proc/self/fd/" + std::to_string(m_fd);
-        const std::size_t slash = m_path.find_last_of('/');
-        const std::string base = slash == std::string::npos ? m_path : m_path.substr(slash + 1);
+        const std::string base = nameOf(m_target);
         static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
         std::uint64_t seed =
             static_cast<std::uint64_t>(::getpid()) * 0x9E3779B97F4A7C15u ^
@@ -238,9 +319,28 @@ void SafeFileWriter::commit() {
         fail();
     }
     m_fd = -1;
-    if (::rename(m_tempPath.c_str(), m_path.c_str()) != 0)
+    if (::rename(m_tempPath.c_str(), m_target.c_str()) != 0)
         fail();
     m_tempPath.clear();
+}
+
+void SafeFileWriter::commitInPlace() {
+    const auto size = static_cast<off_t>(m_held.size());
+#if defined(__linux__)
+    // Room for the bytes first, so that a full disk fails before the file is touched. Where the
+    // file system cannot reserve room the bytes go without.
+    if (size > 0 && ::fallocate(m_fd, FALLOC_FL_KEEP_SIZE, 0, size) != 0 &&
+        (errno == ENOSPC || errno == EDQUOT))
+        fail();
+#endif
+    // The new bytes over the old ones, then the old ones beyond them cut off.
+    if (!writeAll(m_fd, m_held) || ::ftruncate(m_fd, size) != 0 || ::fsync(m_fd) != 0)
+        fail();
+    std::string().swap(m_held);
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0)
+        fail();
 }
 
 void writeFileSafely(const std::string& path, std::string_view bytes, FileAccess access) {
@@ -252,6 +352,11 @@ void writeFileSafely(const std::string& path, std::string_view bytes, FileAccess
 bool regularFileExists(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool removeFileIfPresent(const std::string& path) {
+    // ENOTDIR: a file stands where a folder of the path should be, so the name cannot be there.
+    return ::unlink(path.c_str()) == 0 || errno == ENOENT || errno == ENOTDIR;
 }
 
 } // namespace tarvinex

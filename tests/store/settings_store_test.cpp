@@ -183,6 +183,31 @@ TEST_F(StoreTest, UnwritableLocationFails) {
     EXPECT_FALSE(blocked.readBool(K, "RunBefore"));
 }
 
+// A store file kept with the user's other dotfiles and linked into the config folder stays a
+// link; the value goes to the file it points to, which keeps its permissions.
+TEST_F(StoreTest, LinkedStoreFileStaysALink) {
+    ::mkdir(folder.c_str(), 0700);
+    const std::string dotfiles = dir.file("dotfiles");
+    ::mkdir(dotfiles.c_str(), 0755);
+    const std::string destination = dotfiles + "/settings.reg";
+    writeBytes(destination, "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\Other]\n\"A\"=\"1\"\n");
+    ::chmod(destination.c_str(), 0644);
+    ASSERT_EQ(::symlink("../dotfiles/settings.reg", store.filePath().c_str()), 0);
+
+    store.writeString(K, "MRUTreeFile", "/home/ann/site/menu.txt");
+
+    struct stat st {};
+    ASSERT_EQ(::lstat(store.filePath().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    const std::string bytes = readBytes(destination);
+    EXPECT_NE(bytes.find("\"MRUTreeFile\"=\"/home/ann/site/menu.txt\"\n"), std::string::npos)
+        << bytes;
+    EXPECT_NE(bytes.find("\"A\"=\"1\"\n"), std::string::npos) << "other keys are kept";
+    ASSERT_EQ(::stat(destination.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    EXPECT_EQ(store.readString(K, "MRUTreeFile"), "/home/ann/site/menu.txt");
+}
+
 // Two copies of the program writing at once lose none of each other's values.
 TEST_F(StoreTest, ConcurrentWritersLoseNothing) {
     constexpr int kValues = 120;

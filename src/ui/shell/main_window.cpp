@@ -37,7 +37,6 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QUndoStack>
-#include <unistd.h>
 
 namespace tarvinex::ui {
 
@@ -515,8 +514,9 @@ bool TForm1::FormClose() {
                         {frame.left(), frame.top(), frame.width(), frame.height()});
     placement.commit(m_store, K);
     m_store.writeInteger(K, "CurrentTabsheet", m_pages->currentIndex());
-    // A missing preview page is no error.
-    ::unlink(m_previewActions->previewPath().c_str());
+    // A missing preview page is no error, and one that cannot be removed does not stop the
+    // closing.
+    removeFileIfPresent(m_previewActions->previewPath());
     return true;
 }
 
