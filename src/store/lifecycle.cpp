@@ -8,7 +8,6 @@
 #include "store/settings_store.h"
 
 #include <exception>
-#include <unistd.h>
 
 namespace tarvinex {
 
@@ -104,7 +103,7 @@ bool Lifecycle::close(Window& window) {
             return false;
     }
     // The preview page is the program's own temporary file; a missing one is no error.
-    ::unlink(previewPath().c_str());
+    removeFileIfPresent(previewPath());
     return true;
 }
 
