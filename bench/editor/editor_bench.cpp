@@ -21,9 +21,9 @@
 #include "model/options.h"
 #include "tree_maker.h"
 #include "ui/shell/main_window.h"
+#include "ui/shell/program.h"
 #include "ui/tree/menu_tree_model.h"
 #include "ui/tree/menu_tree_view.h"
-#include "ui/shell/program.h"
 #include "ui/tree/session.h"
 #include "ui/tree/tree_editor.h"
 
@@ -196,7 +196,7 @@ public:
     void load(Row& row, const QString& file) {
         m_dialogs.files.push_back(file);
         timed(row, [&] {
-            form().LoadItemsClick();
+            form().treeEditor().LoadItemsClick();
             view()->viewport()->repaint();
         });
     }
@@ -250,7 +250,7 @@ Row measureClick(Bench& b, const std::string& label, NodeId node, int runs) {
         const QModelIndex index = b.form().treeModel()->indexOf(target);
         b.timed(row, [&] {
             b.view()->setCurrentIndex(index);
-            b.form().MenuTreeClick();
+            b.form().treeEditor().MenuTreeClick();
         });
         if (b.editor().currentNode() != target) {
             std::fprintf(stderr, "the click did not select the node\n");
@@ -320,7 +320,6 @@ void runShape(const char* shape, const QString& file, const QString& home, int r
     const Session::Path path = b->session().pathOf(deep);
     std::printf("\n%s: %zu nodes, %zu on the top level; edited node: %s\n", shape, tree.size(),
                 tree.childCount(kNoNode), describe(tree, deep).c_str());
-    TForm1& form = b->form();
     TreeEditor& editor = b->editor();
     const auto select = [&] { editor.selectNode(b->session().nodeAt(path)); };
     struct Edit {
@@ -329,9 +328,11 @@ void runShape(const char* shape, const QString& file, const QString& home, int r
         std::function<void()> run;
     };
     const Edit edits[] = {
-        {"add (NewItem)", select, [&] { form.NewItemClick(b->button("NewItem")); }},
-        {"add (NewSubItem)", select, [&] { form.NewItemClick(b->button("NewSubItem")); }},
-        {"delete (DeleteItemClick)", select, [&] { form.DeleteItemClick(); }},
+        {"add (NewItem)", select,
+         [&] { editor.NewItemClick(tarvinex::ui::NewItemKind::SameLevel); }},
+        {"add (NewSubItem)", select,
+         [&] { editor.NewItemClick(tarvinex::ui::NewItemKind::SubItem); }},
+        {"delete (DeleteItemClick)", select, [&] { editor.DeleteItemClick(); }},
         {"move up", select, [&] { editor.MoveUpClick(); }},
         {"move down", select, [&] { editor.MoveDownClick(); }},
         {"move in", select, [&] { editor.MoveInClick(); }},

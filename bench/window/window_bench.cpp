@@ -11,6 +11,7 @@
 // temporary folder; dialogs are never shown.
 #include "store/project.h"
 #include "ui/common/dialog_service.h"
+#include "ui/pages/settings_actions.h"
 #include "ui/shell/program.h"
 
 #include <QApplication>
@@ -66,7 +67,7 @@ int main(int argc, char* argv[]) {
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer t;
         t.start();
-        form.SaveSettingsButtonClick();
+        form.settings().SaveSettingsButtonClick();
         save.push_back(t.nsecsElapsed() / 1e6);
     }
     report("save settings", save);

@@ -1,7 +1,7 @@
 #include "io/program_directory.h"
 #include "store/settings_store.h"
-#include "ui/shell/program.h"
 #include "ui/common/qt_dialog_service.h"
+#include "ui/shell/program.h"
 
 #include <QApplication>
 
@@ -18,7 +18,7 @@ int main(int argc, char* argv[]) {
     const tarvinex::ProgramFolders folders = tarvinex::programFolders();
     tarvinex::ui::Program program(
         dialogs, tarvinex::SettingsStore(tarvinex::SettingsStore::defaultFilePath()), folders.data,
-        folders.help);
+        folders.help, folders.documents);
     program.start();
     return QApplication::exec();
 }

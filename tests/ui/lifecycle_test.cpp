@@ -4,6 +4,7 @@
 #include "store/tree_file.h"
 #include "test_support.h"
 #include "ui/pages/preview_actions.h"
+#include "ui/pages/settings_actions.h"
 #include "ui/tree/tree_editor.h"
 
 #include <QCheckBox>
@@ -156,26 +157,33 @@ private Q_SLOTS:
         QVERIFY(store->readBool(K, "RunBefore"));
     }
 
-    void errorAtCloseKeepsTheWindowOpen() {
+    // A close that fails shows the error, then asks whether to close without saving: No keeps
+    // the window open, Yes closes it with what was written by then.
+    void errorAtCloseAsksWhetherToCloseWithoutSaving() {
         start();
         form().options().setOn(Opt::NoNag, true);
         // The fragment files cannot be written: the settings save fails.
-        ::chmod(programDir.c_str(), 0500);
-        QDir().rmdir(QString::fromStdString(programDir));
         const std::string blocker = programDir.substr(0, programDir.size() - 1);
-        ::chmod(home->path().toUtf8().constData(), 0700);
-        QFile::remove(QString::fromStdString(blocker));
+        QDir(QString::fromStdString(blocker)).removeRecursively();
         tarvinex::writeFileSafely(blocker, "a file where the folder was");
+        dialogs.answers = {QMessageBox::No};
         QVERIFY(!close());
         QVERIFY(form().isVisible());
-        QVERIFY(dialogs.messages.back().text.startsWith(QStringLiteral("Cannot create file")));
+        const auto& error = dialogs.messages[dialogs.messages.size() - 2];
+        QCOMPARE(error.icon, FakeDialogService::Icon::Error);
+        QVERIFY(error.text.startsWith(QStringLiteral("Cannot create file")));
+        QCOMPARE(dialogs.messages.back().title, QStringLiteral("Confirm"));
+        QCOMPARE(dialogs.messages.back().text,
+                 QStringLiteral("Not everything could be saved.\rClose Tarvinex without saving?"));
         QVERIFY(!store->readBool(K, "RunBefore")); // the steps after the error did not run
-        // Mended, the next close runs from the first step.
-        QFile::remove(QString::fromStdString(blocker));
-        QDir().mkpath(QString::fromStdString(programDir));
-        dialogs.files = {std::nullopt};
-        stop();
-        QVERIFY(store->readBool(K, "RunBefore"));
+
+        dialogs.answers = {QMessageBox::Yes};
+        QVERIFY(close());
+        QVERIFY(!form().isVisible());
+        QVERIFY(!store->readBool(K, "RunBefore"));
+        // The store values gathered before the failing step are written.
+        QCOMPARE(store->readString(K, "StatusString"), form().options().text(Opt::StatusString));
+        program.reset();
     }
 
     void errorAtStartStillShowsTheWindow() {
@@ -221,14 +229,14 @@ private Q_SLOTS:
         form().options().setText(Opt::StatusString, "stored");
         form().options().setOn(Opt::AutoLoadProject, true);
         form().project().setRememberedTreeFile(treeFile);
-        form().SaveSettingsButtonClick();
+        form().settings().SaveSettingsButtonClick();
         form().options().setText(Opt::StatusString, "current");
         form().options().setOn(Opt::NoNag, noNag);
         tarvinex::readTreeText(form().tree(), "A[A]\r\n");
         dialogs.messages.clear();
         for (int a : answers)
             dialogs.answers.push_back(QMessageBox::StandardButton(a));
-        form().NewProjectButtonClick();
+        form().settings().NewProjectButtonClick();
         QCOMPARE(form().tree().empty(), cleared);
         QCOMPARE(QString::fromStdString(form().options().text(Opt::StatusString)), status);
         QCOMPARE(dialogs.messages.size(), std::size_t(answers.size()));
@@ -301,8 +309,6 @@ private Q_SLOTS:
                            << "PreviewMenu.htm";
         QTest::newRow("7") << "HelpButton7"
                            << "Preferences.htm";
-        QTest::newRow("other") << "NewItem"
-                               << "index.htm";
     }
     void helpButtons() {
         QFETCH(QString, button);
@@ -311,7 +317,7 @@ private Q_SLOTS:
         form().options().setOn(Opt::AutoSaveSettings, false);
         form().pageControl()->setCurrentIndex(0);
         QFile::remove(QString::fromStdString(previewFile()));
-        form().HelpButton6Click(form().findChild<QObject*>(button));
+        form().findChild<QToolButton*>(button)->click();
         QCOMPARE(form().pageControl()->currentIndex(), 5);
         // The preview ran on the way, and the help page replaced it.
         QVERIFY(QFile::exists(QString::fromStdString(previewFile())));

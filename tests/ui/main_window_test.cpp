@@ -5,6 +5,8 @@
 #include "ui/common/app_title.h"
 #include "ui/controls/sample_button.h"
 #include "ui/controls/spin_edit.h"
+#include "ui/pages/appearance_editor.h"
+#include "ui/pages/presettings_actions.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -144,19 +146,23 @@ private Q_SLOTS:
     void codebaseFieldFollowsUseCodebase() {
         auto* use = f->find<QCheckBox>("UseCodebase");
         auto* field = f->find<QLineEdit>("AppletCodebase");
-        QVERIFY(TForm1::windowColour() != TForm1::inactiveBorderColour());
+        QVERIFY(tarvinex::ui::PresettingsActions::windowColour() !=
+                tarvinex::ui::PresettingsActions::inactiveBorderColour());
         QVERIFY(!field->isEnabled());
-        QCOMPARE(field->palette().color(QPalette::Base), TForm1::inactiveBorderColour());
+        QCOMPARE(field->palette().color(QPalette::Base),
+                 tarvinex::ui::PresettingsActions::inactiveBorderColour());
 
         use->click();
         QVERIFY(field->isEnabled());
-        QCOMPARE(field->palette().color(QPalette::Base), TForm1::windowColour());
+        QCOMPARE(field->palette().color(QPalette::Base),
+                 tarvinex::ui::PresettingsActions::windowColour());
         QCOMPARE(field->text(), QStringLiteral(".\\"));
 
         typeInto(field, QStringLiteral("../classes/"));
         use->click();
         QVERIFY(!field->isEnabled());
-        QCOMPARE(field->palette().color(QPalette::Base), TForm1::inactiveBorderColour());
+        QCOMPARE(field->palette().color(QPalette::Base),
+                 tarvinex::ui::PresettingsActions::inactiveBorderColour());
         QCOMPARE(field->text(), QStringLiteral("../classes/"));
 
         // Set by code (as loading does), the field follows too.
@@ -375,7 +381,7 @@ private Q_SLOTS:
     }
 
     void mouseOverLookWhileAnyButtonIsHeld() {
-        f->form->UpdatePreview();
+        f->form->appearance().UpdatePreview();
         QTest::mousePress(sample(), Qt::RightButton);
         QCOMPARE(sample()->backgroundColor(), QColor(0xFF, 0x5D, 0x00));
         QCOMPARE(sample()->textColor(), QColor(0xFE, 0xEF, 0xE6));

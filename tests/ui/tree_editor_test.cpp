@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 #include <QUndoStack>
@@ -278,6 +279,8 @@ private Q_SLOTS:
         QTest::newRow("down its own level")
             << "0"
             << "2" << L({"0:B", "0:A", "1:A1", "2:A11", "1:A2", "0:C"});
+        QTest::newRow("on the next sibling: stays where it is") << "0.0"
+                                                                << "0.1" << unchanged;
     }
     void drop() {
         QFETCH(QString, dragged);
@@ -536,7 +539,7 @@ private Q_SLOTS:
         options.setText(Opt::DefaultSNDpath, defaultPath.toStdString());
         options.setText(Opt::DefaultIMGpath, defaultPath.toStdString());
         f->dialogs.files = {QStringLiteral("/snd/click.wav")};
-        f->form->MouseOverSoundClick(f->form->findChild<QToolButton*>(button));
+        f->form->findChild<QToolButton*>(button)->click();
         QCOMPARE(this->field(field.toLatin1().constData())->text(), expected);
         const bool sound = button.contains(u"Sound");
         QCOMPARE(f->dialogs.fileDialogs.back().filter,

@@ -43,6 +43,14 @@ public:
     virtual bool runFileDialog(QWidget* parent, FileDialogState& dialog) = 0;
     virtual std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) = 0;
     virtual std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial) = 0;
+
+    // A confirmation question that "No nagging mode" skips as if confirmed: true when noNag is on
+    // or the user pressed `confirmButton`.
+    bool confirm(QWidget* parent, bool noNag, Icon icon, const QString& title, const QString& text,
+                 QMessageBox::StandardButtons buttons,
+                 QMessageBox::StandardButton confirmButton = QMessageBox::Yes) {
+        return noNag || ask(parent, icon, title, text, buttons) == confirmButton;
+    }
 };
 
 } // namespace tarvinex::ui

@@ -1,7 +1,7 @@
 #include "ui/common/option_binding.h"
 
-#include "ui/controls/spin_edit.h"
 #include "ui/common/qt_text.h"
+#include "ui/controls/spin_edit.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -52,8 +52,8 @@ void setRadioChecked(QAbstractButton* radio, bool on) {
 }
 
 OptionBinding::OptionBinding(GeneratorOptions& options, const OptionControls& controls,
-                             Reactions reactions)
-    : m_options(options), m_controls(controls), m_reactions(std::move(reactions)) {
+                             Guard guarded)
+    : m_options(options), m_controls(controls), m_guarded(std::move(guarded)) {
     // Creation values into the controls, then user edits into the model.
     for (const OptionInfo& o : GeneratorOptions::all()) {
         show(o.id);
@@ -64,6 +64,19 @@ OptionBinding::OptionBinding(GeneratorOptions& options, const OptionControls& co
 
 OptionBinding::~OptionBinding() {
     m_options.setObserver(nullptr);
+}
+
+void OptionBinding::onChange(Opt id, std::function<void()> reaction) {
+    m_reactions[static_cast<std::size_t>(id)].push_back(std::move(reaction));
+}
+
+void OptionBinding::onSpinnerChanging(Opt spinner, std::function<void()> reaction) {
+    m_spinnerReactions[static_cast<std::size_t>(spinner)].push_back(std::move(reaction));
+}
+
+void OptionBinding::react(Opt id) {
+    for (const auto& reaction : m_reactions[static_cast<std::size_t>(id)])
+        reaction();
 }
 
 void OptionBinding::show(Opt id) {
@@ -125,7 +138,7 @@ void OptionBinding::connectControl(Opt id) {
     QWidget* w = m_controls[static_cast<std::size_t>(id)];
     if (!w)
         return;
-    const auto guarded = m_reactions.guarded;
+    const auto guarded = m_guarded;
     switch (GeneratorOptions::info(id).kind) {
     case OptionKind::CheckBox:
     case OptionKind::RadioButton: {
@@ -144,7 +157,7 @@ void OptionBinding::connectControl(Opt id) {
                          [this, id, guarded](bool down) {
                              guarded([&] {
                                  m_options.setOn(id, down);
-                                 m_reactions.changed(id); // repaints the Sample button
+                                 react(id); // repaints the Sample button
                              });
                          });
         break;
@@ -193,11 +206,12 @@ void OptionBinding::connectControl(Opt id) {
 void OptionBinding::optionChanged(Opt id) {
     show(id);
     if (GeneratorOptions::info(id).kind != OptionKind::Toggle)
-        m_reactions.changed(id);
+        react(id);
 }
 
 void OptionBinding::spinnerPositionChanging(Opt spinner) {
-    m_reactions.spinnerChanging(spinner);
+    for (const auto& reaction : m_spinnerReactions[static_cast<std::size_t>(spinner)])
+        reaction();
 }
 
 } // namespace tarvinex::ui

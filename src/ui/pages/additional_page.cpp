@@ -1,10 +1,10 @@
 #include "ui/pages/additional_page.h"
 
-#include "ui/controls/sample_button.h"
-#include "ui/controls/spin_edit.h"
 #include "ui/common/form_builder.h"
 #include "ui/common/page_frame.h"
 #include "ui/common/pictures.h"
+#include "ui/controls/sample_button.h"
+#include "ui/controls/spin_edit.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -57,15 +57,18 @@ AdditionalPage::AdditionalPage(FormBuilder& b, QWidget* page) {
                 ->setAccessibleName(QStringLiteral("Shadow"));
         b.edit(colours, row.normal, {kNormalX, y, kEditW, 21}, caption + QStringLiteral(" Normal"),
                QString::fromLatin1(row.normalHint));
-        m_colourButtons[static_cast<std::size_t>(r * 2)] = b.toolButton(
-            colours, QString::fromLatin1(row.normalButton), {kNormalX + kEditW + 2, y - 1, 23, 22},
-            pictures::colourButton(), {}, caption + QStringLiteral(" Normal colour"), selector);
+        m_colourButtons[static_cast<std::size_t>(r * 2)] = {
+            b.toolButton(colours, QString::fromLatin1(row.normalButton),
+                         {kNormalX + kEditW + 2, y - 1, 23, 22}, pictures::colourButton(), {},
+                         caption + QStringLiteral(" Normal colour"), selector),
+            row.normal};
         b.edit(colours, row.high, {kHighX, y, kEditW, 21},
                caption + QStringLiteral(" on MouseOver"), QString::fromLatin1(row.highHint));
-        m_colourButtons[static_cast<std::size_t>(r * 2 + 1)] =
+        m_colourButtons[static_cast<std::size_t>(r * 2 + 1)] = {
             b.toolButton(colours, QString::fromLatin1(row.highButton),
                          {kHighX + kEditW + 2, y - 1, 23, 22}, pictures::colourButton(), {},
-                         caption + QStringLiteral(" on MouseOver colour"), selector);
+                         caption + QStringLiteral(" on MouseOver colour"), selector),
+            row.high};
     }
     QLineEdit* background = b.edit(colours, Opt::Background, {kNormalX, 96, 201, 21}, {});
     b.label(colours, QStringLiteral("Background Image"), {8, 96, 94, 21},

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/options.h"
+
 #include <array>
 
 class QToolButton;
@@ -16,16 +18,22 @@ class AdditionalPage {
 public:
     AdditionalPage(FormBuilder& builder, QWidget* page);
 
+    // A colour selector button and the colour option it sets.
+    struct ColourButton {
+        QToolButton* button = nullptr;
+        Opt colour{};
+    };
+
     QToolButton* helpButton() const { return m_helpButton; }
     // BTNBgNormal, BTNBgHigh, BTNFontNormal, BTNFontHigh, BTNShadowNormal, BTNShadowHigh.
-    const std::array<QToolButton*, 6>& colourButtons() const { return m_colourButtons; }
+    const std::array<ColourButton, 6>& colourButtons() const { return m_colourButtons; }
     QToolButton* getBkgImage() const { return m_getBkgImage; }
     QToolButton* selectFont() const { return m_selectFont; }
     SampleButton* sampleButton() const { return m_sample; }
 
 private:
     QToolButton* m_helpButton = nullptr;
-    std::array<QToolButton*, 6> m_colourButtons{};
+    std::array<ColourButton, 6> m_colourButtons{};
     QToolButton* m_getBkgImage = nullptr;
     QToolButton* m_selectFont = nullptr;
     SampleButton* m_sample = nullptr;

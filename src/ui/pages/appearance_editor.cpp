@@ -1,21 +1,49 @@
 #include "ui/pages/appearance_editor.h"
 
 #include "model/colour.h"
-#include "ui/controls/sample_button.h"
 #include "ui/common/dialog_service.h"
-#include "ui/pages/additional_page.h"
+#include "ui/common/guarded.h"
+#include "ui/common/option_binding.h"
 #include "ui/common/page_frame.h"
 #include "ui/common/qt_text.h"
+#include "ui/controls/sample_button.h"
+#include "ui/pages/additional_page.h"
 
 #include <QToolButton>
 #include <QWidget>
-#include <algorithm>
 
 namespace tarvinex::ui {
 
 AppearanceEditor::AppearanceEditor(GeneratorOptions& options, DialogService& dialogs,
-                                   AdditionalPage& page, QWidget* window)
-    : m_options(options), m_dialogs(dialogs), m_page(page), m_window(window) {}
+                                   AdditionalPage& page, QWidget* window, OptionBinding& binding)
+    : m_options(options), m_dialogs(dialogs), m_page(page), m_window(window) {
+    for (const auto& [button, colour] : m_page.colourButtons()) {
+        QObject::connect(button, &QToolButton::clicked, m_window,
+                         [this, colour = colour] { handle([&] { BTNBgNormalClick(colour); }); });
+    }
+    QObject::connect(m_page.selectFont(), &QToolButton::clicked, m_window,
+                     [this] { handle([this] { BTNSelectFontClick(); }); });
+    SampleButton* sample = m_page.sampleButton();
+    QObject::connect(sample, &SampleButton::pressed, m_window,
+                     [this] { handle([this] { PreviewButtonMouseDown(); }); });
+    QObject::connect(sample, &SampleButton::released, m_window,
+                     [this] { handle([this] { PreviewButtonMouseUp(); }); });
+
+    // The Sample follows the six colours, the font name and size, and the user's clicks on the
+    // bold and italic buttons.
+    for (const Opt id :
+         {Opt::BgColor, Opt::BgColorHigh, Opt::FontColor, Opt::FontColorHigh, Opt::ShadowColor,
+          Opt::ShadowHighColor, Opt::FontName, Opt::FontSize, Opt::BoldButton, Opt::ItalicButton})
+        binding.onChange(id, [this] { UpdatePreview(); });
+    // A step of the font size spinner paints the Sample just before the step. A colour text the
+    // Sample cannot show is reported, and the step still goes ahead.
+    binding.onSpinnerChanging(Opt::FontSizeUpdown, [this] { handle([this] { UpdatePreview(); }); });
+}
+
+template <class F>
+void AppearanceEditor::handle(F&& handler) {
+    guarded(m_dialogs, m_window, std::forward<F>(handler));
+}
 
 QColor AppearanceEditor::HexToColor(const std::string& text) {
     const std::uint32_t value = hexToColor(text);
@@ -47,19 +75,16 @@ void AppearanceEditor::PreviewButtonMouseUp() {
     UpdatePreview();
 }
 
-void AppearanceEditor::BTNBgNormalClick(QObject* sender) {
-    static constexpr Opt kFields[] = {Opt::BgColor,       Opt::BgColorHigh, Opt::FontColor,
-                                      Opt::FontColorHigh, Opt::ShadowColor, Opt::ShadowHighColor};
-    const auto& buttons = m_page.colourButtons();
-    const auto it = std::find(buttons.begin(), buttons.end(), sender);
-    if (it == buttons.end())
-        return;
+void AppearanceEditor::Sheet2Show() {
+    UpdatePreview();
+}
+
+void AppearanceEditor::BTNBgNormalClick(Opt colour) {
     const std::optional<QColor> chosen = m_dialogs.chooseColor(m_window, m_lastColour);
     if (!chosen)
         return;
     m_lastColour = *chosen;
-    const Opt field = kFields[it - buttons.begin()];
-    m_options.setText(field,
+    m_options.setText(colour,
                       colorToHex(colorValue(chosen->red(), chosen->green(), chosen->blue())));
     UpdatePreview();
 }

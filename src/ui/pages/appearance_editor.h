@@ -5,32 +5,38 @@
 #include <QColor>
 #include <string>
 
-class QObject;
 class QWidget;
 
 namespace tarvinex::ui {
 
 class AdditionalPage;
 class DialogService;
+class OptionBinding;
 
 // Page 2's editors: the six colour buttons with one colour dialog, the font dialog and the Sample
-// button that shows the menu's normal and mouse-over looks.
+// button that shows the menu's normal and mouse-over looks. It wires its own buttons and follows
+// the colour and font options, so that the Sample shows them whoever changes them.
 class AppearanceEditor {
 public:
     AppearanceEditor(GeneratorOptions& options, DialogService& dialogs, AdditionalPage& page,
-                     QWidget* window);
+                     QWidget* window, OptionBinding& binding);
 
     // Colour text to colour: "FFCC99" -> red FF, green CC, blue 99; fewer than six characters
     // give black. Throws Error "'$XY' is not a valid integer value" for a pair that is not hex.
     static QColor HexToColor(const std::string& text);
 
-    void BTNBgNormalClick(QObject* sender);
+    // The colour dialog for one colour option, starting from the last colour chosen.
+    void BTNBgNormalClick(Opt colour);
     void BTNSelectFontClick();
     void UpdatePreview();
     void PreviewButtonMouseDown();
     void PreviewButtonMouseUp();
+    // Page 2 shown.
+    void Sheet2Show();
 
 private:
+    template <class F>
+    void handle(F&& handler);
     void paintSample(Opt background, Opt font, bool withName);
 
     GeneratorOptions& m_options;

@@ -2,32 +2,35 @@
 
 #include "codegen/generator.h"
 #include "io/text_file.h"
-#include "store/code_files.h"
 #include "store/menu_script_file.h"
 #include "store/project.h"
 #include "ui/common/dialog_service.h"
-#include "ui/pages/code_page.h"
+#include "ui/common/guarded.h"
 #include "ui/common/qt_text.h"
+#include "ui/pages/code_page.h"
 
-#include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QToolButton>
 
 namespace tarvinex::ui {
 
-namespace {
-
-const QString kFragmentFilter =
-    QStringLiteral("Text files (*.txt)|*.TXT| HTML files (*.htm; *.html)|*.HTM;*.HTML");
-
-} // namespace
-
 CodeActions::CodeActions(Project& project, DialogService& dialogs, CodePage& page, QWidget* window,
-                         FileDialogState& openDialog, FileDialogState& saveCodeDialog)
+                         FileDialogState& saveCodeDialog)
     : m_project(project), m_dialogs(dialogs), m_page(page), m_window(window),
-      m_openDialog(openDialog), m_saveCodeDialog(saveCodeDialog) {}
+      m_saveCodeDialog(saveCodeDialog) {
+    for (const int language : {1, 2}) {
+        QObject::connect(m_page.generateButton(language), &QPushButton::clicked, m_window,
+                         [this, language] { handle([&] { GenerateClick(language); }); });
+        QObject::connect(m_page.saveCodeButton(language), &QToolButton::clicked, m_window,
+                         [this, language] { handle([&] { SaveCode2ButtonClick(language); }); });
+    }
+}
+
+template <class F>
+void CodeActions::handle(F&& handler) {
+    guarded(m_dialogs, m_window, std::forward<F>(handler));
+}
 
 void CodeActions::showCode(const GeneratedCode& code) {
     std::string text;
@@ -39,14 +42,12 @@ void CodeActions::showCode(const GeneratedCode& code) {
     m_page.sourceText()->setPlainText(QString::fromStdString(text));
 }
 
-void CodeActions::GenerateClick(QObject* sender) {
-    const int language = sender == m_page.generate2() ? 2 : 1;
+void CodeActions::GenerateClick(int language) {
     repairButtonType(m_project.options());
     showCode(generate(m_project.options(), m_project.tree(), GenerationMode::FullPage, language));
 }
 
-void CodeActions::SaveCode2ButtonClick(QObject* sender) {
-    const int language = sender == m_page.saveCode2() ? 2 : 1;
+void CodeActions::SaveCode2ButtonClick(int language) {
     // The menu items joined into one line replace the memo's code, whether saved or not.
     const std::string line =
         generate(m_project.options(), m_project.tree(), GenerationMode::MenuItemsOnly, language)
@@ -58,34 +59,12 @@ void CodeActions::SaveCode2ButtonClick(QObject* sender) {
     writeFileSafely(path, line + "\r\n");
     // Code that loads the menu script wants the script beside it.
     const GeneratorOptions& options = m_project.options();
-    if (!options.isOn(Opt::IncludeMenuScript))
-        return;
-    if (options.isOn(Opt::NoNag) ||
-        m_dialogs.ask(m_window, DialogService::Icon::Question, QObject::tr("Confirm"),
-                      QObject::tr("Save the menu script apmenu.js next to the saved file?"),
-                      QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+    if (options.isOn(Opt::IncludeMenuScript) &&
+        m_dialogs.confirm(m_window, options.isOn(Opt::NoNag), DialogService::Icon::Question,
+                          QObject::tr("Confirm"),
+                          QObject::tr("Save the menu script apmenu.js next to the saved file?"),
+                          QMessageBox::Yes | QMessageBox::No))
         writeMenuScript(path.substr(0, path.find_last_of('/') + 1));
-}
-
-void CodeActions::loadFragment(Opt memo) {
-    m_openDialog.filter = kFragmentFilter;
-    // The shared open dialog carries no filter of its own between uses, also after a failure.
-    const auto clearFilter = qScopeGuard([this] { m_openDialog.filter.clear(); });
-    if (!m_dialogs.runFileDialog(m_window, m_openDialog))
-        return;
-    m_project.options().setText(memo, readFragmentFile(localPath(m_openDialog.fileName)));
-}
-
-void CodeActions::LoadPreAppletClick() {
-    loadFragment(Opt::PreAppletLines);
-}
-
-void CodeActions::LoadParamsClick() {
-    loadFragment(Opt::ParamLines);
-}
-
-void CodeActions::LoadPostAppletClick() {
-    loadFragment(Opt::PostAppletLines);
 }
 
 } // namespace tarvinex::ui

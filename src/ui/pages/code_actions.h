@@ -1,8 +1,5 @@
 #pragma once
 
-#include "model/options.h"
-
-class QObject;
 class QWidget;
 
 namespace tarvinex {
@@ -16,31 +13,28 @@ class CodePage;
 class DialogService;
 struct FileDialogState;
 
-// Page 5's code buttons and page 4's fragment loaders: generating the applet code into the memo,
-// saving the menu items file, and filling the pre-applet, parameter and post-applet lines from
-// files.
+// Page 5: the "apPopup" button of each language generates the applet code into the memo; the
+// save button beside it saves that language's menu items file.
 class CodeActions {
 public:
     CodeActions(Project& project, DialogService& dialogs, CodePage& page, QWidget* window,
-                FileDialogState& openDialog, FileDialogState& saveCodeDialog);
+                FileDialogState& saveCodeDialog);
 
-    void GenerateClick(QObject* sender);
-    void SaveCode2ButtonClick(QObject* sender);
-    void LoadPreAppletClick();
-    void LoadParamsClick();
-    void LoadPostAppletClick();
+    // language: 1 or 2.
+    void GenerateClick(int language);
+    void SaveCode2ButtonClick(int language);
 
     // The code's lines into SourceText.
     void showCode(const GeneratedCode& code);
 
 private:
-    void loadFragment(Opt memo);
+    template <class F>
+    void handle(F&& handler);
 
     Project& m_project;
     DialogService& m_dialogs;
     CodePage& m_page;
     QWidget* m_window;
-    FileDialogState& m_openDialog;
     FileDialogState& m_saveCodeDialog;
 };
 

@@ -35,8 +35,8 @@ CodePage::CodePage(FormBuilder& b, QWidget* page) {
             language == 1 ? QStringLiteral("SaveCode1Button") : QStringLiteral("SaveCode2Button"),
             {150, 5, 28, 25}, pictures::saveFile(), {},
             QStringLiteral("Save menu items file ") + name, saveHint, true);
-        (language == 1 ? m_generate1 : m_generate2) = generate;
-        (language == 1 ? m_saveCode1 : m_saveCode2) = save;
+        m_generate[language - 1] = generate;
+        m_saveCode[language - 1] = save;
     }
     b.checkBox(group, Opt::IncludeBasicHTML, QStringLiteral("Include HTML basics"),
                {410, 19, 150, 17}, QStringLiteral("Include standard tags like <HTML> and <BODY>"));

@@ -16,18 +16,15 @@ public:
     CodePage(FormBuilder& builder, QWidget* page);
 
     QToolButton* helpButton() const { return m_helpButton; }
-    QPushButton* generate1() const { return m_generate1; }
-    QPushButton* generate2() const { return m_generate2; }
-    QToolButton* saveCode1() const { return m_saveCode1; }
-    QToolButton* saveCode2() const { return m_saveCode2; }
+    // The buttons of label language 1 or 2.
+    QPushButton* generateButton(int language) const { return m_generate[language == 2]; }
+    QToolButton* saveCodeButton(int language) const { return m_saveCode[language == 2]; }
     QPlainTextEdit* sourceText() const { return m_sourceText; }
 
 private:
     QToolButton* m_helpButton = nullptr;
-    QPushButton* m_generate1 = nullptr;
-    QPushButton* m_generate2 = nullptr;
-    QToolButton* m_saveCode1 = nullptr;
-    QToolButton* m_saveCode2 = nullptr;
+    QPushButton* m_generate[2] = {};
+    QToolButton* m_saveCode[2] = {};
     QPlainTextEdit* m_sourceText = nullptr;
 };
 

@@ -3,12 +3,13 @@
 #include "model/item_text.h"
 #include "model/options.h"
 #include "ui/common/dialog_service.h"
+#include "ui/common/guarded.h"
+#include "ui/common/qt_text.h"
 #include "ui/pages/additional_page.h"
 #include "ui/pages/generic_page.h"
 #include "ui/tree/structure_page.h"
-#include "ui/common/qt_text.h"
+#include "ui/tree/tree_editor.h"
 
-#include <QFile>
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QToolButton>
@@ -21,21 +22,32 @@ const QString kImageFilter = QStringLiteral("GIF Images (*.gif)|*.GIF");
 const QString kSoundFilter =
     QStringLiteral("AU Soundfiles (*.au)|*.AU|WAV Soundfiles (*.wav)|*.WAV");
 
+bool isSound(MediaTarget target) {
+    return target == MediaTarget::MouseOverSound || target == MediaTarget::ClickSound;
+}
+
 } // namespace
 
 MediaPicker::MediaPicker(GeneratorOptions& options, DialogService& dialogs, QWidget* window,
                          FileDialogState& openDialog, GenericPage& generic,
                          AdditionalPage& additional, StructurePage& structure,
-                         std::function<void(QObject*)> itemChange)
+                         TreeEditor& treeEditor)
     : m_options(options), m_dialogs(dialogs), m_window(window), m_openDialog(openDialog),
-      m_generic(generic), m_additional(additional), m_structure(structure),
-      m_itemChange(std::move(itemChange)) {}
+      m_structure(structure), m_treeEditor(treeEditor) {
+    connectButton(generic.mouseOverSound(), MediaTarget::MouseOverSound);
+    connectButton(generic.clickSound(), MediaTarget::ClickSound);
+    connectButton(additional.getBkgImage(), MediaTarget::BackgroundImage);
+    connectButton(structure.getImageButton(), MediaTarget::ItemImage);
+}
 
-void MediaPicker::MouseOverSoundClick(QObject* sender) {
-    const bool sound = sender == m_generic.mouseOverSound() || sender == m_generic.clickSound();
-    const bool itemImage = sender == m_structure.getImageButton();
-    if (!sound && !itemImage && sender != m_additional.getBkgImage())
-        return;
+void MediaPicker::connectButton(QToolButton* button, MediaTarget target) {
+    QObject::connect(button, &QToolButton::clicked, m_window, [this, target] {
+        guarded(m_dialogs, m_window, [&] { MouseOverSoundClick(target); });
+    });
+}
+
+void MediaPicker::MouseOverSoundClick(MediaTarget target) {
+    const bool sound = isSound(target);
     m_openDialog.filter = sound ? kSoundFilter : kImageFilter;
     // Emptied after every use, chosen or cancelled, also after an error.
     const auto clearFilter = qScopeGuard([this] { m_openDialog.filter.clear(); });
@@ -58,19 +70,25 @@ void MediaPicker::MouseOverSoundClick(QObject* sender) {
     }
     const std::string value = prefix + std::string(fileNamePart(chosen));
 
-    if (sender == m_generic.mouseOverSound()) {
+    switch (target) {
+    case MediaTarget::MouseOverSound:
         m_options.setText(Opt::UseSoundfilename, value);
-    } else if (sender == m_generic.clickSound()) {
+        break;
+    case MediaTarget::ClickSound:
         m_options.setText(Opt::UseSoundclick, value);
-    } else if (sender == m_additional.getBkgImage()) {
+        break;
+    case MediaTarget::BackgroundImage:
         m_options.setText(Opt::Background, value);
-    } else {
+        break;
+    case MediaTarget::ItemImage: {
         QLineEdit* image = m_structure.itemImage();
         const QString text = toQt(value);
         if (image->text() != text)
             image->setText(text); // runs ItemChange itself
         else
-            m_itemChange(image);
+            m_treeEditor.ItemChange(ItemField::Image);
+        break;
+    }
     }
 }
 

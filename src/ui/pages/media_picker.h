@@ -1,8 +1,6 @@
 #pragma once
 
-#include <functional>
-
-class QObject;
+class QToolButton;
 class QWidget;
 
 namespace tarvinex {
@@ -15,7 +13,11 @@ class AdditionalPage;
 class DialogService;
 class GenericPage;
 class StructurePage;
+class TreeEditor;
 struct FileDialogState;
+
+// What a Browse button fills in.
+enum class MediaTarget { MouseOverSound, ClickSound, BackgroundImage, ItemImage };
 
 // The four Browse buttons: a sound or image file picked in the shared open dialog is written into
 // its field as the bare file name, the full path, or the default folder and the file name, as
@@ -24,23 +26,21 @@ class MediaPicker {
 public:
     MediaPicker(GeneratorOptions& options, DialogService& dialogs, QWidget* window,
                 FileDialogState& openDialog, GenericPage& generic, AdditionalPage& additional,
-                StructurePage& structure, std::function<void(QObject*)> itemChange);
+                StructurePage& structure, TreeEditor& treeEditor);
 
-    void MouseOverSoundClick(QObject* sender);
-    // The path-mode radio buttons and default paths do nothing when changed: they apply to the
-    // next pick.
-    void IMGUseFileClick() {}
-    void SNDUseFileClick() {}
+    // The path-mode radio buttons and default paths have no action of their own: they apply to
+    // the next pick.
+    void MouseOverSoundClick(MediaTarget target);
 
 private:
+    void connectButton(QToolButton* button, MediaTarget target);
+
     GeneratorOptions& m_options;
     DialogService& m_dialogs;
     QWidget* m_window;
     FileDialogState& m_openDialog;
-    GenericPage& m_generic;
-    AdditionalPage& m_additional;
     StructurePage& m_structure;
-    std::function<void(QObject*)> m_itemChange;
+    TreeEditor& m_treeEditor;
 };
 
 } // namespace tarvinex::ui

@@ -1,11 +1,11 @@
 #include "ui/pages/prefs_page.h"
 
-#include "ui/controls/auto_size_label.h"
-#include "ui/controls/url_label.h"
-#include "ui/controls/version_label.h"
 #include "ui/common/form_builder.h"
 #include "ui/common/page_frame.h"
 #include "ui/common/pictures.h"
+#include "ui/controls/auto_size_label.h"
+#include "ui/controls/url_label.h"
+#include "ui/controls/version_label.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -107,10 +107,12 @@ PrefsPage::PrefsPage(FormBuilder& b, QWidget* page) {
 
     QGroupBox* files = b.group(page, QStringLiteral("FileGroup"), QStringLiteral(" File handling "),
                                {56, 368, 257, 105});
-    b.pushButton(files, QStringLiteral("Button1"), QStringLiteral("&Load project"),
-                 {24, 28, 81, 25}, QStringLiteral("Load project from disk"));
-    b.pushButton(files, QStringLiteral("Button2"), QStringLiteral("&Save Project"),
-                 {24, 62, 81, 25}, QStringLiteral("Save project to disk"));
+    m_loadProjectButton =
+        b.pushButton(files, QStringLiteral("Button1"), QStringLiteral("&Load project"),
+                     {24, 28, 81, 25}, QStringLiteral("Load project from disk"));
+    m_saveProjectButton =
+        b.pushButton(files, QStringLiteral("Button2"), QStringLiteral("&Save Project"),
+                     {24, 62, 81, 25}, QStringLiteral("Save project to disk"));
     m_loadSettingsButton =
         b.pushButton(files, QStringLiteral("LoadSettingsButton"), QStringLiteral("L&oad Settings"),
                      {144, 28, 89, 25}, QStringLiteral("Load settings from disk"));
@@ -120,8 +122,9 @@ PrefsPage::PrefsPage(FormBuilder& b, QWidget* page) {
 
     QGroupBox* reset = b.group(page, QStringLiteral("NewGroup"), QStringLiteral(" Reset / New "),
                                {320, 368, 169, 105});
-    b.pushButton(reset, QStringLiteral("NewProjectButton"), QStringLiteral("&New Project"),
-                 {24, 28, 121, 25}, QStringLiteral("Start new project"));
+    m_newProjectButton =
+        b.pushButton(reset, QStringLiteral("NewProjectButton"), QStringLiteral("&New Project"),
+                     {24, 28, 121, 25}, QStringLiteral("Start new project"));
     m_defaultButton =
         b.pushButton(reset, QStringLiteral("DefaultButton"), QStringLiteral("&Default Settings"),
                      {24, 62, 121, 25}, QStringLiteral("Reset settings to default"));

@@ -112,7 +112,8 @@ PresettingsPage::PresettingsPage(FormBuilder& b, QWidget* page) {
                 Qt::AlignLeft | Qt::AlignVCenter, e);
     }
     b.checkBox(applet, Opt::UseCodebase, QStringLiteral("Use Codebase tag"), {16, 106, 200, 17});
-    QLineEdit* codebase = b.edit(applet, Opt::AppletCodebase, {96, 126, 169, 21}, {});
+    QLineEdit* codebase = m_appletCodebase =
+        b.edit(applet, Opt::AppletCodebase, {96, 126, 169, 21}, {});
     b.label(applet, QStringLiteral("CodeBase"), {16, 126, 76, 21}, Qt::AlignLeft | Qt::AlignVCenter,
             codebase);
 }

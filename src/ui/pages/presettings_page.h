@@ -1,5 +1,6 @@
 #pragma once
 
+class QLineEdit;
 class QToolButton;
 class QWidget;
 
@@ -17,12 +18,14 @@ public:
     QToolButton* loadPreApplet() const { return m_loadPreApplet; }
     QToolButton* loadParams() const { return m_loadParams; }
     QToolButton* loadPostApplet() const { return m_loadPostApplet; }
+    QLineEdit* appletCodebase() const { return m_appletCodebase; }
 
 private:
     QToolButton* m_helpButton = nullptr;
     QToolButton* m_loadPreApplet = nullptr;
     QToolButton* m_loadParams = nullptr;
     QToolButton* m_loadPostApplet = nullptr;
+    QLineEdit* m_appletCodebase = nullptr;
 };
 
 } // namespace tarvinex::ui

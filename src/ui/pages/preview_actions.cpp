@@ -3,21 +3,20 @@
 #include "codegen/generator.h"
 #include "store/code_files.h"
 #include "store/project.h"
+#include "ui/common/guarded.h"
+#include "ui/common/qt_text.h"
 #include "ui/pages/code_actions.h"
 #include "ui/pages/preview_page.h"
-#include "ui/common/qt_text.h"
 
-#include <QFile>
 #include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QWebEngineView>
 
 namespace tarvinex::ui {
 
 namespace {
-
-constexpr int kPreviewPage = 5;
 
 QUrl fileAddress(const std::string& path) {
     return QUrl::fromLocalFile(fromLocalPath(path));
@@ -26,9 +25,22 @@ QUrl fileAddress(const std::string& path) {
 } // namespace
 
 PreviewActions::PreviewActions(Project& project, CodeActions& code, PreviewPage& page,
-                               QTabWidget* pages, std::string dataDir, std::string helpDir)
+                               QTabWidget* pages, DialogService& dialogs, QWidget* window,
+                               std::string dataDir, std::string helpDir,
+                               const std::array<QToolButton*, 7>& helpButtons)
     : m_project(project), m_code(code), m_page(page), m_pages(pages), m_dataDir(std::move(dataDir)),
-      m_helpDir(std::move(helpDir)) {}
+      m_helpDir(std::move(helpDir)) {
+    for (int page = 1; page <= 7; ++page) {
+        QObject::connect(helpButtons[static_cast<std::size_t>(page - 1)], &QToolButton::clicked,
+                         window, [this, &dialogs, window, page] {
+                             guarded(dialogs, window, [&] { HelpButton6Click(page); });
+                         });
+    }
+}
+
+std::string PreviewActions::previewPath() const {
+    return m_dataDir + std::string(kPreviewPageFile);
+}
 
 void PreviewActions::navigate(const QUrl& address) {
     m_lastAddress = address;
@@ -51,23 +63,15 @@ void PreviewActions::PreviewTabSheetShow() {
     navigate(fileAddress(previewPath()));
 }
 
-const char* PreviewActions::helpPageFor(const QObject* sender) {
-    static constexpr const char* kPages[][2] = {
-        {"HelpButton1", "GeneralSettings.htm"}, {"HelpButton2", "AdditionalSettings.htm"},
-        {"HelpButton3", "MenuStructure.htm"},   {"HelpButton4", "Presettings.htm"},
-        {"HelpButton5", "CodeGeneration.htm"},  {"HelpButton6", "PreviewMenu.htm"},
-        {"HelpButton7", "Preferences.htm"},
+const char* PreviewActions::helpPageFor(int page) {
+    static constexpr const char* kPages[] = {
+        "GeneralSettings.htm", "AdditionalSettings.htm", "MenuStructure.htm", "Presettings.htm",
+        "CodeGeneration.htm",  "PreviewMenu.htm",        "Preferences.htm",
     };
-    if (sender) {
-        for (const auto& [button, page] : kPages) {
-            if (sender->objectName() == QLatin1String(button))
-                return page;
-        }
-    }
-    return "index.htm";
+    return page >= 1 && page <= 7 ? kPages[page - 1] : "index.htm";
 }
 
-void PreviewActions::HelpButton6Click(QObject* sender) {
+void PreviewActions::HelpButton6Click(int page) {
     if (m_pages->currentIndex() != kPreviewPage) {
         // Showing the page runs its preview at once, as part of this handler.
         {
@@ -76,7 +80,7 @@ void PreviewActions::HelpButton6Click(QObject* sender) {
         }
         PreviewTabSheetShow();
     }
-    navigate(fileAddress(m_helpDir + helpPageFor(sender)));
+    navigate(fileAddress(m_helpDir + helpPageFor(page)));
 }
 
 } // namespace tarvinex::ui

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <QUrl>
+#include <array>
 #include <string>
 
-class QObject;
 class QTabWidget;
+class QToolButton;
 class QWidget;
 
 namespace tarvinex {
@@ -14,26 +15,29 @@ class Project;
 namespace tarvinex::ui {
 
 class CodeActions;
+class DialogService;
 class PreviewPage;
 
 // Page 6 and the help buttons: the preview writes the generated page with the user's HTML around
 // it to "PreviewTMP.HTM" in the data folder and lets the browser load it; a help button shows its
-// help page in the same browser.
+// page's help page in the same browser.
 class PreviewActions {
 public:
-    static constexpr const char* kPreviewFile = "PreviewTMP.HTM";
+    static constexpr int kPreviewPage = 5;
 
     // dataDir: where the preview page is written; helpDir: the folder of the help pages
-    // ("helpfiles"). Both end in "/".
+    // ("helpfiles"). Both end in "/". helpButtons: the help button of each page, page 1 first.
     PreviewActions(Project& project, CodeActions& code, PreviewPage& page, QTabWidget* pages,
-                   std::string dataDir, std::string helpDir);
+                   DialogService& dialogs, QWidget* window, std::string dataDir,
+                   std::string helpDir, const std::array<QToolButton*, 7>& helpButtons);
 
     void PreviewTabSheetShow();
-    void HelpButton6Click(QObject* sender);
+    // The help page of page 1..7 (any other number: the index).
+    void HelpButton6Click(int page);
 
-    std::string previewPath() const { return m_dataDir + kPreviewFile; }
-    // The help page for a help button's name ("index.htm" for any other sender).
-    static const char* helpPageFor(const QObject* sender);
+    std::string previewPath() const;
+    // The help page of page 1..7; "index.htm" for any other number.
+    static const char* helpPageFor(int page);
     // The address the browser was last told to load.
     const QUrl& lastAddress() const { return m_lastAddress; }
 

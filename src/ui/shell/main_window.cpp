@@ -1,41 +1,34 @@
 #include "ui/shell/main_window.h"
 
-#include "io/text_file.h"
+#include "io/error.h"
 #include "store/project.h"
-#include "store/saved_settings.h"
-#include "store/window_placement.h"
 #include "ui/common/app_title.h"
+#include "ui/common/guarded.h"
+#include "ui/common/option_binding.h"
+#include "ui/common/page_frame.h"
+#include "ui/common/window_geometry.h"
+#include "ui/controls/version_label.h"
+#include "ui/pages/additional_page.h"
 #include "ui/pages/appearance_editor.h"
 #include "ui/pages/code_actions.h"
-#include "ui/controls/sample_button.h"
-#include "ui/common/guarded.h"
-#include "ui/pages/media_picker.h"
-#include "ui/tree/menu_tree_model.h"
-#include "ui/common/option_binding.h"
-#include "ui/pages/additional_page.h"
 #include "ui/pages/code_page.h"
-#include "ui/common/page_frame.h"
 #include "ui/pages/generic_page.h"
+#include "ui/pages/media_picker.h"
 #include "ui/pages/prefs_page.h"
+#include "ui/pages/presettings_actions.h"
 #include "ui/pages/presettings_page.h"
-#include "ui/pages/preview_page.h"
-#include "ui/tree/structure_page.h"
 #include "ui/pages/preview_actions.h"
-#include "ui/common/qt_text.h"
+#include "ui/pages/preview_page.h"
+#include "ui/pages/settings_actions.h"
+#include "ui/tree/menu_tree_model.h"
 #include "ui/tree/session.h"
+#include "ui/tree/structure_page.h"
 #include "ui/tree/tree_editor.h"
 
-#include <QApplication>
 #include <QCloseEvent>
-#include <QFile>
-#include <QLabel>
-#include <QLineEdit>
 #include <QProxyStyle>
-#include <QPushButton>
-#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QToolButton>
 #include <QUndoStack>
 
 namespace tarvinex::ui {
@@ -43,6 +36,8 @@ namespace tarvinex::ui {
 namespace {
 
 const QString kTreeFilter = QStringLiteral("Text files (*.txt)|*.TXT");
+constexpr int kAdditionalPage = 1;
+constexpr int kPrefsPage = 6;
 
 class CompactTabStyle : public QProxyStyle {
 public:
@@ -56,18 +51,18 @@ public:
 
 } // namespace
 
-TForm1::TForm1(DialogService& dialogs, Session& session, SettingsStore store,
-               std::string programDir, std::string helpDir, QWidget* parent)
+TForm1::TForm1(DialogService& dialogs, Session& session, const SettingsStore& store,
+               Lifecycle& lifecycle, std::string dataDir, std::string helpDir, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      m_dialogs(dialogs), m_session(session), m_store(std::move(store)),
-      m_programDir(std::move(programDir)),
-      m_helpDir(helpDir.empty() ? m_programDir + "helpfiles/" : std::move(helpDir)) {
+      m_dialogs(dialogs), m_session(session), m_lifecycle(lifecycle) {
     setObjectName(QStringLiteral("Form1"));
     setFixedSize(714, 509);
     setFont(windowFont());
     setAccessibleName(QStringLiteral("Tarvinex"));
+    if (helpDir.empty())
+        helpDir = dataDir + "helpfiles/";
 
     m_openDialog.kind = FileDialogState::Kind::Open;
     m_loadTreeDialog = {FileDialogState::Kind::Open,
@@ -92,36 +87,35 @@ TForm1::TForm1(DialogService& dialogs, Session& session, SettingsStore store,
 
     buildPages();
 
+    // The controllers; each connects its own controls.
     Project& p = project();
-    m_appearance = std::make_unique<AppearanceEditor>(p.options(), m_dialogs, *m_additional, this);
-    m_codeActions =
-        std::make_unique<CodeActions>(p, m_dialogs, *m_code, this, m_openDialog, m_saveCodeDialog);
+    m_binding = std::make_unique<OptionBinding>(
+        p.options(), m_controls, [this](const std::function<void()>& handler) { handle(handler); });
+    m_binding->onChange(Opt::EnableHints, [this] { EnableHintsClick(); });
+    m_appearance =
+        std::make_unique<AppearanceEditor>(p.options(), m_dialogs, *m_additional, this, *m_binding);
     m_treeEditor = std::make_unique<TreeEditor>(m_session, m_dialogs, *m_structure, this,
                                                 m_loadTreeDialog, m_saveTreeDialog);
+    m_presettingsActions = std::make_unique<PresettingsActions>(
+        p.options(), m_dialogs, *m_presettings, this, m_openDialog, *m_binding);
+    m_codeActions = std::make_unique<CodeActions>(p, m_dialogs, *m_code, this, m_saveCodeDialog);
+    m_previewActions = std::make_unique<PreviewActions>(
+        p, *m_codeActions, *m_preview, m_pages, m_dialogs, this, dataDir, helpDir,
+        std::array{m_generic->helpButton(), m_additional->helpButton(), m_structure->helpButton(),
+                   m_presettings->helpButton(), m_code->helpButton(), m_preview->helpButton(),
+                   m_prefs->helpButton()});
+    m_settingsActions = std::make_unique<SettingsActions>(m_session, m_dialogs, *m_prefs, this,
+                                                          store, dataDir, *m_treeEditor);
     m_media = std::make_unique<MediaPicker>(p.options(), m_dialogs, this, m_openDialog, *m_generic,
-                                            *m_additional, *m_structure,
-                                            [this](QObject* field) { ItemChange(field); });
-    OptionBinding::Reactions reactions;
-    reactions.guarded = [this](const std::function<void()>& handler) { handle(handler); };
-    reactions.changed = [this](Opt id) { optionReaction(id); };
-    reactions.spinnerChanging = [this](Opt spinner) {
-        if (spinner == Opt::FontSizeUpdown)
-            fontSizeStepping();
-    };
-    m_binding = std::make_unique<OptionBinding>(p.options(), m_controls, std::move(reactions));
-    m_previewActions = std::make_unique<PreviewActions>(p, *m_codeActions, *m_preview, m_pages,
-                                                        m_programDir, m_helpDir);
-
-    connectHandlers();
-    UseCodebaseClick();
+                                            *m_additional, *m_structure, *m_treeEditor);
     m_hints.setOn(false); // until start-up applies EnableHints
 
-    m_pages->setCurrentIndex(6);
+    m_pages->setCurrentIndex(kPrefsPage);
     connect(m_pages, &QTabWidget::currentChanged, this, [this](int index) {
-        if (index == 1)
-            handle([this] { Sheet2Show(); });
-        else if (index == 5)
-            handle([this] { PreviewTabSheetShow(); });
+        if (index == kAdditionalPage)
+            handle([this] { m_appearance->Sheet2Show(); });
+        else if (index == PreviewActions::kPreviewPage)
+            handle([this] { m_previewActions->PreviewTabSheetShow(); });
     });
 }
 
@@ -186,7 +180,7 @@ void TForm1::buildPages() {
         builder, addPage("PreviewTabSheet", QStringLiteral("6. Preview Menu")));
     m_prefs = std::make_unique<PrefsPage>(
         builder, addPage("SheetPrefs", QStringLiteral("Preferences && About")));
-    m_pages->widget(6)->setAccessibleName(QStringLiteral("Preferences & About"));
+    m_pages->widget(kPrefsPage)->setAccessibleName(QStringLiteral("Preferences & About"));
 }
 
 QWebEngineView* TForm1::previewBrowser() {
@@ -197,337 +191,85 @@ bool TForm1::hasPreviewBrowser() const {
     return m_preview->hasBrowser();
 }
 
-// ---- Option reactions ---------------------------------------------------------------------
-
-void TForm1::optionReaction(Opt id) {
-    switch (id) {
-    case Opt::EnableHints:
-        EnableHintsClick();
-        break;
-    case Opt::UseCodebase:
-        UseCodebaseClick();
-        break;
-    case Opt::BgColor:
-    case Opt::BgColorHigh:
-    case Opt::FontColor:
-    case Opt::FontColorHigh:
-    case Opt::ShadowColor:
-    case Opt::ShadowHighColor:
-    case Opt::FontName:
-    case Opt::FontSize:
-    case Opt::BoldButton:
-    case Opt::ItalicButton:
-        UpdatePreview(); // FontColorChange, FontNameChange, FontSizeChange, BoldButtonClick, ...
-        break;
-    default:
-        break;
-    }
-}
-
-void TForm1::fontSizeStepping() {
-    // FontSizeUpdownChanging paints the size before the step. A colour text the Sample cannot
-    // show is reported, and the step still goes ahead.
-    handle([this] { UpdatePreview(); });
-}
-
-void TForm1::centreWindow() {
-    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (!s)
-        return;
-    const QRect desktop = s->virtualGeometry();
-    const QRect frame = frameGeometry();
-    const WindowRect centred =
-        centredOnDesktop({frame.left(), frame.top(), frame.width(), frame.height()},
-                         {desktop.width(), desktop.height()});
-    move(desktop.x() + centred.left, desktop.y() + centred.top);
-}
-
-// ---- Handlers -----------------------------------------------------------------------------
-
-void TForm1::connectHandlers() {
-    const auto onClick = [this](QAbstractButton* button, auto handler) {
-        connect(button, &QAbstractButton::clicked, this,
-                [this, button, handler] { handle([&] { handler(button); }); });
-    };
-    onClick(m_code->generate1(), [this](QObject* s) { GenerateClick(s); });
-    onClick(m_code->generate2(), [this](QObject* s) { GenerateClick(s); });
-    onClick(m_code->saveCode1(), [this](QObject* s) { SaveCode2ButtonClick(s); });
-    onClick(m_code->saveCode2(), [this](QObject* s) { SaveCode2ButtonClick(s); });
-    onClick(m_presettings->loadPreApplet(), [this](QObject*) { LoadPreAppletClick(); });
-    onClick(m_presettings->loadParams(), [this](QObject*) { LoadParamsClick(); });
-    onClick(m_presettings->loadPostApplet(), [this](QObject*) { LoadPostAppletClick(); });
-    for (QToolButton* button : m_additional->colourButtons())
-        onClick(button, [this](QObject* s) { BTNBgNormalClick(s); });
-    onClick(m_additional->selectFont(), [this](QObject*) { BTNSelectFontClick(); });
-    for (QToolButton* button : {m_generic->mouseOverSound(), m_generic->clickSound(),
-                                m_additional->getBkgImage(), m_structure->getImageButton()})
-        onClick(button, [this](QObject* s) { MouseOverSoundClick(s); });
-
-    SampleButton* sample = m_additional->sampleButton();
-    connect(sample, &SampleButton::pressed, this,
-            [this] { handle([this] { PreviewButtonMouseDown(); }); });
-    connect(sample, &SampleButton::released, this,
-            [this] { handle([this] { PreviewButtonMouseUp(); }); });
-
-    onClick(m_prefs->defaultButton(), [this](QObject*) { DefaultButtonClick(); });
-    onClick(findChild<QPushButton*>(QStringLiteral("NewProjectButton")),
-            [this](QObject*) { NewProjectButtonClick(); });
-    for (QToolButton* help : {m_generic->helpButton(), m_additional->helpButton(),
-                              m_structure->helpButton(), m_presettings->helpButton(),
-                              m_code->helpButton(), m_preview->helpButton(), m_prefs->helpButton()})
-        onClick(help, [this](QObject* s) { HelpButton6Click(s); });
-    onClick(m_prefs->saveSettingsButton(), [this](QObject*) { SaveSettingsButtonClick(); });
-    onClick(m_prefs->loadSettingsButton(), [this](QObject*) { LoadSettingsButtonClick(); });
-    // The project buttons of the preferences page are twins of page 3's tree buttons.
-    onClick(findChild<QPushButton*>(QStringLiteral("Button1")),
-            [this](QObject*) { LoadItemsClick(); });
-    onClick(findChild<QPushButton*>(QStringLiteral("Button2")),
-            [this](QObject*) { SaveItemsClick(); });
-}
-
-void TForm1::GenerateClick(QObject* sender) {
-    m_codeActions->GenerateClick(sender);
-}
-
-void TForm1::SaveCode2ButtonClick(QObject* sender) {
-    m_codeActions->SaveCode2ButtonClick(sender);
-}
-
-void TForm1::LoadPreAppletClick() {
-    m_codeActions->LoadPreAppletClick();
-}
-
-void TForm1::LoadParamsClick() {
-    m_codeActions->LoadParamsClick();
-}
-
-void TForm1::LoadPostAppletClick() {
-    m_codeActions->LoadPostAppletClick();
-}
-
-QColor TForm1::HexToColor(const std::string& text) {
-    return AppearanceEditor::HexToColor(text);
-}
-
-void TForm1::UpdatePreview() {
-    m_appearance->UpdatePreview();
-}
-
-void TForm1::PreviewButtonMouseDown() {
-    m_appearance->PreviewButtonMouseDown();
-}
-
-void TForm1::PreviewButtonMouseUp() {
-    m_appearance->PreviewButtonMouseUp();
-}
-
-void TForm1::BTNBgNormalClick(QObject* sender) {
-    m_appearance->BTNBgNormalClick(sender);
-}
-
-void TForm1::BTNSelectFontClick() {
-    m_appearance->BTNSelectFontClick();
-}
-
-void TForm1::MouseOverSoundClick(QObject* sender) {
-    m_media->MouseOverSoundClick(sender);
-}
-
-void TForm1::MenuTreeClick() {
-    m_treeEditor->MenuTreeClick();
-}
-
-void TForm1::ItemChange(QObject* sender) {
-    m_treeEditor->ItemChange(sender);
-}
-
-void TForm1::NewItemClick(QObject* sender) {
-    m_treeEditor->NewItemClick(sender);
-}
-
-void TForm1::DeleteItemClick() {
-    m_treeEditor->DeleteItemClick();
-}
-
-void TForm1::DeleteAllItemsClick() {
-    m_treeEditor->DeleteAllItemsClick();
-}
-
-void TForm1::SaveItemsClick() {
-    m_treeEditor->SaveItemsClick();
-}
-
-void TForm1::LoadItemsClick() {
-    m_treeEditor->LoadItemsClick();
-}
-
 void TForm1::EnableHintsClick() {
     m_hints.setOn(options().isOn(Opt::EnableHints));
 }
 
-QColor TForm1::windowColour() {
-    return QApplication::palette().color(QPalette::Active, QPalette::Base);
-}
-
-QColor TForm1::inactiveBorderColour() {
-    return QApplication::palette().color(QPalette::Active, QPalette::Window);
-}
-
-void TForm1::UseCodebaseClick() {
-    auto* field =
-        static_cast<QLineEdit*>(m_controls[static_cast<std::size_t>(Opt::AppletCodebase)]);
-    field->setEnabled(options().isOn(Opt::UseCodebase));
-    const QColor colour = field->isEnabled() ? windowColour() : inactiveBorderColour();
-    QPalette p = field->palette();
-    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        p.setColor(group, QPalette::Base, colour);
-    field->setPalette(p);
-}
-
-void TForm1::Sheet2Show() {
-    UpdatePreview();
-}
-
-void TForm1::SaveSettingsButtonClick() {
-    project().saveSettings(m_store, m_programDir);
-}
-
-void TForm1::LoadSettingsButtonClick() {
-    // Loading may reload the remembered tree: one undoable step.
-    m_session.changeWholeTree(tr("Load Settings"),
-                              [this] { project().loadSettings(m_store, m_programDir); });
-}
-
-void TForm1::DefaultButtonClick() {
-    centreWindow();
-    m_session.changeWholeTree(tr("Default Settings"), [this] { project().applyDefaults(); });
-}
-
-// ---- Preview, help, new project ----------------------------------------------------------
-
-void TForm1::PreviewTabSheetShow() {
-    m_previewActions->PreviewTabSheetShow();
-}
-
-void TForm1::HelpButton6Click(QObject* sender) {
-    m_previewActions->HelpButton6Click(sender);
-}
-
-void TForm1::NewProjectButtonClick() {
-    if (!options().isOn(Opt::NoNag) &&
-        m_dialogs.ask(this, DialogService::Icon::Warning, tr("Warning"),
-                      tr("This will clear all data, also the data you did not save yet.") +
-                          QLatin1Char('\r') + tr("Start a new project now?"),
-                      QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
-        return;
-    // The tree's part of a new project is one undoable step.
-    m_session.changeWholeTree(tr("New Project"), [this] {
-        tree().clear();
-        const QMessageBox::StandardButton source = m_dialogs.ask(
-            this, DialogService::Icon::Warning, tr("Warning"),
-            tr("Select \"Yes\" to go to the default menu settings,") + QLatin1Char('\r') +
-                tr("or select \"No\" to use the previously saved menu settings,") +
-                QLatin1Char('\r') + tr("or \"Cancel\" to continue using current values."),
-            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        if (source == QMessageBox::Yes) {
-            centreWindow();
-            project().applyDefaults();
-        } else if (source == QMessageBox::No)
-            project().loadSettings(m_store, m_programDir);
-        // A reloaded remembered tree goes too: the new project starts empty.
-        tree().clear();
-    });
-}
-
 // ---- Start-up and shutdown ----------------------------------------------------------------
 
-namespace {
-
-constexpr std::string_view K = kApplicationKey;
-constexpr std::string_view kWindowName = "Form1";
-constexpr Opt kSessionFlags[] = {Opt::AutoLoadSettings, Opt::AutoLoadProject, Opt::AutoSaveSettings,
-                                 Opt::AutoSaveProject};
-
-std::string_view flagName(Opt id) {
-    return GeneratorOptions::info(id).storedName;
-}
-
-} // namespace
-
 QString TForm1::caption() const {
-    const auto* version = findChild<QLabel*>(QStringLiteral("VersionLabel1"));
-    return mainWindowCaption(version ? version->text() : QString());
+    return mainWindowCaption(m_prefs->versionLabel()->text());
 }
 
 void TForm1::FormCreate() {
     setWindowTitle(caption());
-    if (m_store.readBool(K, "RunBefore")) {
-        for (Opt flag : kSessionFlags)
-            options().setOn(flag, m_store.readBool(K, flagName(flag)));
-        const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-        const QRect frame = frameGeometry();
-        const QSize screenSize = s ? s->size() : QSize();
-        const WindowRect placed = loadWindowPlacement(
-            m_store, K, kWindowName, {frame.left(), frame.top(), frame.width(), frame.height()},
-            {screenSize.width(), screenSize.height()});
-        move(placed.left, placed.top); // the window's size is fixed
-        m_pages->setCurrentIndex(0);
-        if (options().isOn(Opt::AutoLoadSettings)) {
-            project().loadSettings(m_store, m_programDir);
-            m_session.markSaved();
-        }
-    } else {
-        DefaultButtonClick();
-        m_session.undoStack()->clear();
-    }
+    m_lifecycle.start(*this);
+    m_session.undoStack()->clear();
+    m_session.markSaved();
     EnableHintsClick();
-    // The file dialogs start in the remembered tree file's folder while that file exists.
-    const std::string remembered = m_store.readString(K, kRememberedTreeValue);
-    QString start = fromLocalPath(m_programDir);
-    if (regularFileExists(remembered))
-        start = fromLocalPath(remembered.substr(0, remembered.find_last_of('/') + 1));
+    const QString folder = QString::fromStdString(m_lifecycle.dialogFolder());
     for (FileDialogState* dialog :
          {&m_openDialog, &m_loadTreeDialog, &m_saveCodeDialog, &m_saveTreeDialog})
-        dialog->initialDir = start;
-    UpdatePreview();
-    MenuTreeClick();
+        dialog->initialDir = folder;
+    m_appearance->UpdatePreview();
+    m_treeEditor->MenuTreeClick();
 }
 
 bool TForm1::FormClose() {
-    if (options().isOn(Opt::AutoSaveSettings)) {
-        project().saveSettings(m_store, m_programDir);
-        const bool save = options().isOn(Opt::NoNag) ||
-                          m_dialogs.ask(this, DialogService::Icon::Question, tr("Confirm"),
-                                        tr("Save project file before exit ?"),
-                                        QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-        if (save && m_treeEditor->saveTreeThroughDialog())
-            m_store.writeString(K, kRememberedTreeValue, project().rememberedTreeFile());
-    } else {
-        m_store.writeBool(K, "RunBefore", true);
-        for (Opt flag : kSessionFlags)
-            m_store.writeBool(K, flagName(flag), options().isOn(flag));
-    }
-    m_store.writeBool(K, "RunBefore", true);
-    const QRect frame = frameGeometry();
-    SettingsWrites placement;
-    saveWindowPlacement(placement, kWindowName,
-                        {frame.left(), frame.top(), frame.width(), frame.height()});
-    placement.commit(m_store, K);
-    m_store.writeInteger(K, "CurrentTabsheet", m_pages->currentIndex());
-    // A missing preview page is no error, and one that cannot be removed does not stop the
-    // closing.
-    removeFileIfPresent(m_previewActions->previewPath());
-    return true;
+    return m_lifecycle.close(*this);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
     bool done = false;
     handle([&] { done = FormClose(); });
-    // After an error the window stays open; the next close starts again from the beginning.
-    if (done)
-        event->accept();
-    else
-        event->ignore();
+    // When the user keeps the window open after an error, the next close starts over.
+    event->setAccepted(done);
+}
+
+WindowRect TForm1::frame() const {
+    return frameOf(this);
+}
+
+ScreenSize TForm1::primaryScreen() const {
+    return primaryScreenSize(this);
+}
+
+void TForm1::place(const WindowRect& frame) {
+    placeFrame(this, frame); // the window's size is fixed
+}
+
+void TForm1::centreOnDesktop() {
+    ui::centreOnDesktop(this);
+}
+
+int TForm1::openPage() const {
+    return m_pages->currentIndex();
+}
+
+void TForm1::showPage(int index) {
+    m_pages->setCurrentIndex(index);
+}
+
+bool TForm1::askSaveProject() {
+    return m_dialogs.ask(this, DialogService::Icon::Question, tr("Confirm"),
+                         tr("Save project file before exit ?"),
+                         QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool TForm1::saveTreeThroughDialog() {
+    return m_treeEditor->saveTreeThroughDialog();
+}
+
+void TForm1::showError(const std::string& message) {
+    m_dialogs.showMessage(this, DialogService::Icon::Error, applicationTitle(),
+                          QString::fromStdString(errorBoxText(message)));
+}
+
+bool TForm1::askCloseWithoutSaving() {
+    return m_dialogs.ask(this, DialogService::Icon::Question, tr("Confirm"),
+                         tr("Not everything could be saved.") + QLatin1Char('\r') +
+                             tr("Close Tarvinex without saving?"),
+                         QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 } // namespace tarvinex::ui

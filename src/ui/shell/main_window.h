@@ -2,12 +2,11 @@
 
 #include "model/menu_tree.h"
 #include "model/options.h"
-#include "store/settings_store.h"
+#include "store/lifecycle.h"
 #include "ui/common/dialog_service.h"
 #include "ui/common/form_builder.h"
 #include "ui/common/hint_switch.h"
 
-#include <QColor>
 #include <QWidget>
 #include <memory>
 
@@ -16,7 +15,8 @@ class QWebEngineView;
 
 namespace tarvinex {
 class Project;
-}
+class SettingsStore;
+} // namespace tarvinex
 
 namespace tarvinex::ui {
 
@@ -29,32 +29,36 @@ class MediaPicker;
 class MenuTreeModel;
 class OptionBinding;
 class PrefsPage;
+class PresettingsActions;
 class PresettingsPage;
 class PreviewActions;
 class PreviewPage;
 class Session;
+class SettingsActions;
 class StructurePage;
 class TreeEditor;
 
-// The main window: seven pages on one page control, over the session's project.
+// The main window: seven pages on one page control, over the session's project. It builds the
+// pages, hands each page's controller its controls, and shows what start-up and shutdown ask.
 //
-//   controls -> OptionBinding -> GeneratorOptions -> (mirrored back into the controls)
-//   page 3   -> TreeEditor -> Session (undo) -> MenuTree -> MenuTreeModel -> tree view
-//   page 2   -> AppearanceEditor;  pages 4, 5 -> CodeActions;  Browse buttons -> MediaPicker
+//   controls -> OptionBinding -> GeneratorOptions -> (mirrored back; reactions of the pages)
+//   page 2 -> AppearanceEditor   page 3 -> TreeEditor -> Session (undo) -> MenuTree -> view
+//   page 4 -> PresettingsActions page 5 -> CodeActions  page 6, help buttons -> PreviewActions
+//   page 7 -> SettingsActions    Browse buttons (pages 1 to 3) -> MediaPicker
+//   FormCreate / FormClose -> Lifecycle (what is read and written, and in which order)
 //
-// The window builds the pages, wires every control to its handler and keeps the handlers' names;
-// what a handler does lives in the class of its page. Every handler a control runs goes through
-// guarded(): an error ends it and shows the error box. Every dialog goes through the
-// DialogService handed in by main(), and the saved settings live in the SettingsStore and the
-// program folder it hands in too.
-class TForm1 : public QWidget {
+// Each controller connects its own controls to its handlers, every one run under guarded(): an
+// error ends the handler and shows the error box. Every dialog goes through the DialogService
+// handed in by main().
+class TForm1 : public QWidget, private Lifecycle::Window {
     Q_OBJECT
 
 public:
-    // programDir: the folder of the HTML fragment files and the preview page; helpDir: the
-    // folder of the help pages (empty: "helpfiles/" in programDir). Both end in "/".
-    TForm1(DialogService& dialogs, Session& session, SettingsStore store, std::string programDir,
-           std::string helpDir = {}, QWidget* parent = nullptr);
+    // dataDir: the folder of the HTML fragment files and the preview page; helpDir: the folder of
+    // the help pages (empty: "helpfiles/" in dataDir). Both end in "/".
+    TForm1(DialogService& dialogs, Session& session, const SettingsStore& store,
+           Lifecycle& lifecycle, std::string dataDir, std::string helpDir = {},
+           QWidget* parent = nullptr);
     ~TForm1() override;
 
     Session& session() { return m_session; }
@@ -63,11 +67,19 @@ public:
     MenuTree& tree();
     QTabWidget* pageControl() const { return m_pages; }
     MenuTreeModel* treeModel() const;
-    TreeEditor& treeEditor() { return *m_treeEditor; }
     // The browser of page 6, created on first use.
     QWebEngineView* previewBrowser();
     bool hasPreviewBrowser() const;
     bool hintsShown() const { return m_hints.isOn(); }
+
+    // The pages' controllers.
+    AppearanceEditor& appearance() { return *m_appearance; }
+    TreeEditor& treeEditor() { return *m_treeEditor; }
+    PresettingsActions& presettings() { return *m_presettingsActions; }
+    CodeActions& codeActions() { return *m_codeActions; }
+    PreviewActions& previewActions() { return *m_previewActions; }
+    SettingsActions& settings() { return *m_settingsActions; }
+    MediaPicker& mediaPicker() { return *m_media; }
 
     // The window's file dialogs; each keeps its folder, filter and last file name between uses.
     FileDialogState& openDialog() { return m_openDialog; }
@@ -75,48 +87,14 @@ public:
     FileDialogState& saveTreeDialog() { return m_saveTreeDialog; }
     FileDialogState& saveCodeDialog() { return m_saveCodeDialog; }
 
-    // The two colours of the CodeBase field: enabled and disabled.
-    static QColor windowColour();
-    static QColor inactiveBorderColour();
-    static QColor HexToColor(const std::string& text);
-
-    // Handlers, named after their control and event. Called directly they let errors through;
-    // the controls call them under guarded().
-    void GenerateClick(QObject* sender);
-    void SaveCode2ButtonClick(QObject* sender);
-    void LoadPreAppletClick();
-    void LoadParamsClick();
-    void LoadPostAppletClick();
-    void BTNBgNormalClick(QObject* sender);
-    void BTNSelectFontClick();
-    void UpdatePreview();
-    void PreviewButtonMouseDown();
-    void PreviewButtonMouseUp();
+    // The hint switch follows "Enable hints".
     void EnableHintsClick();
-    void UseCodebaseClick();
-    void Sheet2Show();
-    void DefaultButtonClick();
-    void SaveSettingsButtonClick();
-    void LoadSettingsButtonClick();
-    void MouseOverSoundClick(QObject* sender);
-    void MenuTreeClick();
-    void ItemChange(QObject* sender);
-    void NewItemClick(QObject* sender);
-    void DeleteItemClick();
-    void DeleteAllItemsClick();
-    void SaveItemsClick();
-    void LoadItemsClick();
-    void PreviewTabSheetShow();
-    void HelpButton6Click(QObject* sender);
-    void NewProjectButtonClick();
 
     // Start-up and shutdown. FormClose returns false when the window must stay open.
     void FormCreate();
     bool FormClose();
     // "Tarvinex - apPopupMenu JAVA applet, HTML tag generator v1.0 (<version label>) - ...".
     QString caption() const;
-    const std::string& programDir() const { return m_programDir; }
-    PreviewActions& previewActions() { return *m_previewActions; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -125,16 +103,22 @@ private:
     template <class F>
     void handle(F&& handler);
     void buildPages();
-    void connectHandlers();
-    void optionReaction(Opt id);
-    void fontSizeStepping();
-    void centreWindow();
+
+    // What start-up and shutdown ask of the window.
+    WindowRect frame() const override;
+    ScreenSize primaryScreen() const override;
+    void place(const WindowRect& frame) override;
+    void centreOnDesktop() override;
+    int openPage() const override;
+    void showPage(int index) override;
+    bool askSaveProject() override;
+    bool saveTreeThroughDialog() override;
+    void showError(const std::string& message) override;
+    bool askCloseWithoutSaving() override;
 
     DialogService& m_dialogs;
     Session& m_session;
-    SettingsStore m_store;
-    std::string m_programDir;
-    std::string m_helpDir;
+    Lifecycle& m_lifecycle;
     HintSwitch m_hints;
     OptionControls m_controls{};
 
@@ -154,10 +138,12 @@ private:
 
     std::unique_ptr<OptionBinding> m_binding;
     std::unique_ptr<AppearanceEditor> m_appearance;
-    std::unique_ptr<CodeActions> m_codeActions;
     std::unique_ptr<TreeEditor> m_treeEditor;
-    std::unique_ptr<MediaPicker> m_media;
+    std::unique_ptr<PresettingsActions> m_presettingsActions;
+    std::unique_ptr<CodeActions> m_codeActions;
     std::unique_ptr<PreviewActions> m_previewActions;
+    std::unique_ptr<SettingsActions> m_settingsActions;
+    std::unique_ptr<MediaPicker> m_media;
 };
 
 } // namespace tarvinex::ui

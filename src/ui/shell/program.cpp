@@ -4,10 +4,11 @@
 
 namespace tarvinex::ui {
 
-Program::Program(DialogService& dialogs, SettingsStore store, std::string programDir,
-                 std::string helpDir)
-    : m_dialogs(dialogs), m_session(m_project),
-      m_form(dialogs, m_session, std::move(store), std::move(programDir), std::move(helpDir)) {}
+Program::Program(DialogService& dialogs, SettingsStore store, std::string dataDir,
+                 std::string helpDir, std::string documentsDir)
+    : m_dialogs(dialogs), m_store(std::move(store)), m_session(m_project),
+      m_lifecycle(m_project, m_store, dataDir, documentsDir.empty() ? dataDir : documentsDir),
+      m_form(dialogs, m_session, m_store, m_lifecycle, dataDir, std::move(helpDir)) {}
 
 void Program::start() {
     // Start-up: an error ends it where it occurs, and the window shows all the same.

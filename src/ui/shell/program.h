@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/lifecycle.h"
 #include "store/project.h"
 #include "store/settings_store.h"
 #include "ui/shell/main_window.h"
@@ -11,18 +12,20 @@ namespace tarvinex::ui {
 
 class DialogService;
 
-// One run of the program: the project, the session over it and the main window, built in that
-// order. main(), the tests, the benchmarks and the screenshot program all start the program
-// through this, so none of them copies its start-up.
+// One run of the program: the settings store, the project, the session over it, start-up and
+// shutdown, and the main window, built in that order. main(), the tests, the benchmarks and the
+// screenshot program all start the program through this, so none of them copies its start-up.
 class Program {
 public:
-    // programDir: the folder of the HTML fragment files and the preview page; helpDir: the help
-    // pages (empty: "helpfiles/" in programDir). Both end in "/".
-    Program(DialogService& dialogs, SettingsStore store, std::string programDir,
-            std::string helpDir = {});
+    // dataDir: the folder of the HTML fragment files and the preview page; helpDir: the help
+    // pages (empty: "helpfiles/" in dataDir); documentsDir: where the file dialogs start when no
+    // remembered tree file says otherwise (empty: dataDir). All end in "/".
+    Program(DialogService& dialogs, SettingsStore store, std::string dataDir,
+            std::string helpDir = {}, std::string documentsDir = {});
 
     Project& project() { return m_project; }
     Session& session() { return m_session; }
+    const SettingsStore& store() const { return m_store; }
     TForm1& form() { return m_form; }
 
     // Start-up (the window's FormCreate), then the window shows.
@@ -30,8 +33,10 @@ public:
 
 private:
     DialogService& m_dialogs;
+    SettingsStore m_store;
     Project m_project;
     Session m_session;
+    Lifecycle m_lifecycle;
     TForm1 m_form;
 };
 

@@ -1,11 +1,12 @@
 #include "ui/tree/structure_page.h"
 
 #include "ui/common/form_builder.h"
-#include "ui/tree/menu_tree_view.h"
 #include "ui/common/page_frame.h"
+#include "ui/tree/menu_tree_view.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -96,27 +97,28 @@ StructurePage::StructurePage(FormBuilder& b, QWidget* page) : m_page(page) {
     QGroupBox* items = b.group(page, QStringLiteral("ButtonGroup"), QStringLiteral(" Items "),
                                {456, 336, 241, 137});
     struct Button {
+        QPushButton* Buttons::*member;
         const char* name;
         const char* caption;
         const char* hint;
     };
     static constexpr Button kLeft[] = {
-        {"NewItem", "&New Item", "Add a new item on the same level"},
-        {"NewSubItem", "N&ew SubItem", "Add a new item on a sublevel"},
-        {"LoadItems", "&Load Tree", "Load items tree"},
-        {"SaveItems", "&Save Tree", "Save the entire tree"},
+        {&Buttons::newItem, "NewItem", "&New Item", "Add a new item on the same level"},
+        {&Buttons::newSubItem, "NewSubItem", "N&ew SubItem", "Add a new item on a sublevel"},
+        {&Buttons::loadItems, "LoadItems", "&Load Tree", "Load items tree"},
+        {&Buttons::saveItems, "SaveItems", "&Save Tree", "Save the entire tree"},
     };
     static constexpr Button kRight[] = {
-        {"UnfoldButton", "&Unfold All", "Unfold/Expand all submenus"},
-        {"FoldButton", "&Fold All", "Fold all submenus"},
-        {"DeleteItem", "&Delete Item", "Delete selected Item"},
-        {"DeleteAllItems", "Delete &all", "Delete ALL items"},
+        {&Buttons::unfold, "UnfoldButton", "&Unfold All", "Unfold/Expand all submenus"},
+        {&Buttons::fold, "FoldButton", "&Fold All", "Fold all submenus"},
+        {&Buttons::deleteItem, "DeleteItem", "&Delete Item", "Delete selected Item"},
+        {&Buttons::deleteAllItems, "DeleteAllItems", "Delete &all", "Delete ALL items"},
     };
     // Tab order: down the left column, then down the right one.
     for (int column = 0; column < 2; ++column) {
         for (int row = 0; row < 4; ++row) {
             const Button& button = column == 0 ? kLeft[row] : kRight[row];
-            b.pushButton(
+            m_buttons.*button.member = b.pushButton(
                 items, QString::fromLatin1(button.name), QString::fromLatin1(button.caption),
                 {column == 0 ? 32 : 134, 20 + row * 28, 75, 25}, QString::fromLatin1(button.hint));
         }
@@ -124,31 +126,35 @@ StructurePage::StructurePage(FormBuilder& b, QWidget* page) : m_page(page) {
 
     m_popupMenu1 = new QMenu(m_tree);
     m_popupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    m_tree->addAction(menuEntry(m_popupMenu1, QStringLiteral("DeleteItem1"),
-                                QStringLiteral("Delete Item"), QKeySequence(Qt::Key_Delete)));
+    Entries& e = m_entries;
+    e.deleteItem = menuEntry(m_popupMenu1, QStringLiteral("DeleteItem1"),
+                             QStringLiteral("Delete Item"), QKeySequence(Qt::Key_Delete));
+    m_tree->addAction(e.deleteItem);
     // F5, F6 and the undo keys are shown in the tree's menu, but the page's own entries take the
     // keys, the tree included: registering them twice would make the keys ambiguous.
-    menuEntry(m_popupMenu1, QStringLiteral("Menu_NewItem"), QStringLiteral("New Item"),
-              QKeySequence(Qt::Key_F5));
-    menuEntry(m_popupMenu1, QStringLiteral("Menu_NewSubItem"), QStringLiteral("New SubItem"),
-              QKeySequence(Qt::Key_F6));
+    e.newItem = menuEntry(m_popupMenu1, QStringLiteral("Menu_NewItem"), QStringLiteral("New Item"),
+                          QKeySequence(Qt::Key_F5));
+    e.newSubItem = menuEntry(m_popupMenu1, QStringLiteral("Menu_NewSubItem"),
+                             QStringLiteral("New SubItem"), QKeySequence(Qt::Key_F6));
     m_popupMenu1->addSeparator();
     // Keyboard moves: every shape of tree can be built without a mouse.
-    m_tree->addAction(menuEntry(m_popupMenu1, QStringLiteral("Menu_MoveUp"),
-                                QStringLiteral("Move Up"), QKeySequence(Qt::ALT | Qt::Key_Up)));
-    m_tree->addAction(menuEntry(m_popupMenu1, QStringLiteral("Menu_MoveDown"),
-                                QStringLiteral("Move Down"), QKeySequence(Qt::ALT | Qt::Key_Down)));
-    m_tree->addAction(menuEntry(m_popupMenu1, QStringLiteral("Menu_MoveIn"),
-                                QStringLiteral("Move into Item Above"),
-                                QKeySequence(Qt::ALT | Qt::Key_Right)));
-    m_tree->addAction(menuEntry(m_popupMenu1, QStringLiteral("Menu_MoveOut"),
-                                QStringLiteral("Move out of Parent Item"),
-                                QKeySequence(Qt::ALT | Qt::Key_Left)));
+    e.moveUp = menuEntry(m_popupMenu1, QStringLiteral("Menu_MoveUp"), QStringLiteral("Move Up"),
+                         QKeySequence(Qt::ALT | Qt::Key_Up));
+    e.moveDown = menuEntry(m_popupMenu1, QStringLiteral("Menu_MoveDown"),
+                           QStringLiteral("Move Down"), QKeySequence(Qt::ALT | Qt::Key_Down));
+    e.moveIn =
+        menuEntry(m_popupMenu1, QStringLiteral("Menu_MoveIn"),
+                  QStringLiteral("Move into Item Above"), QKeySequence(Qt::ALT | Qt::Key_Right));
+    e.moveOut =
+        menuEntry(m_popupMenu1, QStringLiteral("Menu_MoveOut"),
+                  QStringLiteral("Move out of Parent Item"), QKeySequence(Qt::ALT | Qt::Key_Left));
+    for (QAction* move : {e.moveUp, e.moveDown, e.moveIn, e.moveOut})
+        m_tree->addAction(move);
     m_popupMenu1->addSeparator();
-    menuEntry(m_popupMenu1, QStringLiteral("Menu_Undo"), QStringLiteral("Undo"),
-              QKeySequence(Qt::CTRL | Qt::Key_Z));
-    menuEntry(m_popupMenu1, QStringLiteral("Menu_Redo"), QStringLiteral("Redo"),
-              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    e.undo = menuEntry(m_popupMenu1, QStringLiteral("Menu_Undo"), QStringLiteral("Undo"),
+                       QKeySequence(Qt::CTRL | Qt::Key_Z));
+    e.redo = menuEntry(m_popupMenu1, QStringLiteral("Menu_Redo"), QStringLiteral("Redo"),
+                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
     m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(
         m_tree, &QWidget::customContextMenuRequested, m_popupMenu1,
@@ -156,37 +162,23 @@ StructurePage::StructurePage(FormBuilder& b, QWidget* page) : m_page(page) {
 
     m_popupMenu2 = new QMenu(page);
     m_popupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    page->addAction(menuEntry(m_popupMenu2, QStringLiteral("Menu_NewItem2"),
-                              QStringLiteral("New Item"), QKeySequence(Qt::Key_F5)));
-    page->addAction(menuEntry(m_popupMenu2, QStringLiteral("Menu_NewSubItem2"),
-                              QStringLiteral("New SubItem"), QKeySequence(Qt::Key_F6)));
+    e.newItem2 = menuEntry(m_popupMenu2, QStringLiteral("Menu_NewItem2"),
+                           QStringLiteral("New Item"), QKeySequence(Qt::Key_F5));
+    e.newSubItem2 = menuEntry(m_popupMenu2, QStringLiteral("Menu_NewSubItem2"),
+                              QStringLiteral("New SubItem"), QKeySequence(Qt::Key_F6));
     m_popupMenu2->addSeparator();
-    page->addAction(menuEntry(m_popupMenu2, QStringLiteral("Menu_Undo2"), QStringLiteral("Undo"),
-                              QKeySequence(Qt::CTRL | Qt::Key_Z)));
-    QAction* redo = menuEntry(m_popupMenu2, QStringLiteral("Menu_Redo2"), QStringLiteral("Redo"),
-                              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
-    redo->setShortcuts(
+    e.undo2 = menuEntry(m_popupMenu2, QStringLiteral("Menu_Undo2"), QStringLiteral("Undo"),
+                        QKeySequence(Qt::CTRL | Qt::Key_Z));
+    e.redo2 = menuEntry(m_popupMenu2, QStringLiteral("Menu_Redo2"), QStringLiteral("Redo"),
+                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    e.redo2->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    page->addAction(redo);
+    for (QAction* entry : {e.newItem2, e.newSubItem2, e.undo2, e.redo2})
+        page->addAction(entry);
     page->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(
         page, &QWidget::customContextMenuRequested, m_popupMenu2,
         [this, page](const QPoint& at) { m_popupMenu2->popup(page->mapToGlobal(at)); });
-}
-
-QPushButton* StructurePage::button(const char* name) const {
-    return m_page->findChild<QPushButton*>(QString::fromLatin1(name));
-}
-
-QAction* StructurePage::entry(const char* name) const {
-    const QString wanted = QString::fromLatin1(name);
-    for (QMenu* menu : {m_popupMenu1, m_popupMenu2}) {
-        for (QAction* a : menu->actions()) {
-            if (a->objectName() == wanted)
-                return a;
-        }
-    }
-    return nullptr;
 }
 
 } // namespace tarvinex::ui

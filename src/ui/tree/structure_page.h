@@ -1,6 +1,7 @@
 #pragma once
 
 class QAction;
+class QString;
 class QComboBox;
 class QLineEdit;
 class QMenu;
@@ -17,6 +18,34 @@ class MenuTreeView;
 // the two pop-up menus with their shortcut keys. What they do is the TreeEditor's.
 class StructurePage {
 public:
+    // The " Items " group's buttons.
+    struct Buttons {
+        QPushButton* newItem = nullptr;
+        QPushButton* newSubItem = nullptr;
+        QPushButton* loadItems = nullptr;
+        QPushButton* saveItems = nullptr;
+        QPushButton* unfold = nullptr;
+        QPushButton* fold = nullptr;
+        QPushButton* deleteItem = nullptr;
+        QPushButton* deleteAllItems = nullptr;
+    };
+    // The entries of the tree's menu (PopupMenu1) and of the page's menu (PopupMenu2, "...2").
+    struct Entries {
+        QAction* deleteItem = nullptr;
+        QAction* newItem = nullptr;
+        QAction* newSubItem = nullptr;
+        QAction* moveUp = nullptr;
+        QAction* moveDown = nullptr;
+        QAction* moveIn = nullptr;
+        QAction* moveOut = nullptr;
+        QAction* undo = nullptr;
+        QAction* redo = nullptr;
+        QAction* newItem2 = nullptr;
+        QAction* newSubItem2 = nullptr;
+        QAction* undo2 = nullptr;
+        QAction* redo2 = nullptr;
+    };
+
     StructurePage(FormBuilder& builder, QWidget* page);
 
     QWidget* page() const { return m_page; }
@@ -32,9 +61,8 @@ public:
     QComboBox* itemTarget() const { return m_target; }
     QLineEdit* itemImage() const { return m_image; }
 
-    // Item buttons and menu entries by name ("NewItem", "Menu_NewSubItem2", ...).
-    QPushButton* button(const char* name) const;
-    QAction* entry(const char* name) const;
+    const Buttons& buttons() const { return m_buttons; }
+    const Entries& entries() const { return m_entries; }
 
 private:
     QWidget* m_page = nullptr;
@@ -48,6 +76,8 @@ private:
     QLineEdit* m_link = nullptr;
     QComboBox* m_target = nullptr;
     QLineEdit* m_image = nullptr;
+    Buttons m_buttons;
+    Entries m_entries;
 };
 
 } // namespace tarvinex::ui

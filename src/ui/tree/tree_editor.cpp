@@ -4,30 +4,25 @@
 #include "store/project.h"
 #include "ui/common/dialog_service.h"
 #include "ui/common/guarded.h"
+#include "ui/common/qt_text.h"
 #include "ui/tree/menu_tree_model.h"
 #include "ui/tree/menu_tree_view.h"
-#include "ui/tree/structure_page.h"
-#include "ui/common/qt_text.h"
 #include "ui/tree/session.h"
+#include "ui/tree/structure_page.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QFile>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QUndoStack>
 
 namespace tarvinex::ui {
-
-namespace {
-
-// Which field a change came from; a run of changes to one field of one node is one undo step.
-enum FieldKey { kLabel1, kLabel2, kLink, kTarget, kImage };
-
-} // namespace
 
 TreeEditor::TreeEditor(Session& session, DialogService& dialogs, StructurePage& page,
                        QWidget* window, FileDialogState& loadTreeDialog,
@@ -56,62 +51,66 @@ void TreeEditor::connectControls() {
     connect(&m_session, &Session::selectionRequested, this,
             [this](NodeId node) { handle([&] { selectNode(node); }); });
 
-    for (QLineEdit* field :
-         {m_page.itemLabel1(), m_page.itemLabel2(), m_page.itemLink(), m_page.itemImage()}) {
-        // Typed or set by the program: every change composes.
-        connect(field, &QLineEdit::textChanged, this,
-                [this, field] { handle([&] { ItemChange(field); }); });
+    // Typed or set by the program: every change composes, unless the refresh fills the fields.
+    const std::pair<QLineEdit*, ItemField> edits[] = {
+        {m_page.itemLabel1(), ItemField::Label1},
+        {m_page.itemLabel2(), ItemField::Label2},
+        {m_page.itemLink(), ItemField::Link},
+        {m_page.itemImage(), ItemField::Image},
+    };
+    for (const auto& [edit, field] : edits) {
+        connect(edit, &QLineEdit::textChanged, this,
+                [this, field = field] { handle([&] { ItemChange(field); }); });
     }
+    // The target composes when the user types or picks, never when the program sets it.
     QComboBox* target = m_page.itemTarget();
     connect(target->lineEdit(), &QLineEdit::textEdited, this,
-            [this, target] { handle([&] { ItemChange(target); }); });
+            [this] { handle([this] { ItemChange(ItemField::Target); }); });
     connect(target, &QComboBox::activated, this,
-            [this, target] { handle([&] { ItemChange(target); }); });
+            [this] { handle([this] { ItemChange(ItemField::Target); }); });
     m_page.itemLabel1()->installEventFilter(this);
     m_page.itemLink()->installEventFilter(this);
 
-    const auto onClick = [this](const char* name, auto method) {
-        QPushButton* button = m_page.button(name);
-        connect(button, &QPushButton::clicked, this,
-                [this, button, method] { handle([&] { method(this, button); }); });
+    const auto onClick = [this](QAbstractButton* button, auto handler) {
+        connect(button, &QAbstractButton::clicked, this, [this, handler] { handle(handler); });
     };
-    onClick("NewItem", [](TreeEditor* e, QObject* s) { e->NewItemClick(s); });
-    onClick("NewSubItem", [](TreeEditor* e, QObject* s) { e->NewItemClick(s); });
-    onClick("DeleteItem", [](TreeEditor* e, QObject*) { e->DeleteItemClick(); });
-    onClick("DeleteAllItems", [](TreeEditor* e, QObject*) { e->DeleteAllItemsClick(); });
-    onClick("UnfoldButton", [](TreeEditor* e, QObject*) { e->UnfoldButtonClick(); });
-    onClick("FoldButton", [](TreeEditor* e, QObject*) { e->FoldButtonClick(); });
-    onClick("LoadItems", [](TreeEditor* e, QObject*) { e->LoadItemsClick(); });
-    onClick("SaveItems", [](TreeEditor* e, QObject*) { e->SaveItemsClick(); });
+    const auto onEntry = [this](QAction* entry, auto handler) {
+        connect(entry, &QAction::triggered, this, [this, handler] { handle(handler); });
+    };
+    const auto newItem = [this] { NewItemClick(NewItemKind::SameLevel); };
+    const auto newSubItem = [this] { NewItemClick(NewItemKind::SubItem); };
+    const StructurePage::Buttons& b = m_page.buttons();
+    onClick(b.newItem, newItem);
+    onClick(b.newSubItem, newSubItem);
+    onClick(b.deleteItem, [this] { DeleteItemClick(); });
+    onClick(b.deleteAllItems, [this] { DeleteAllItemsClick(); });
+    onClick(b.unfold, [this] { UnfoldButtonClick(); });
+    onClick(b.fold, [this] { FoldButtonClick(); });
+    onClick(b.loadItems, [this] { LoadItemsClick(); });
+    onClick(b.saveItems, [this] { SaveItemsClick(); });
 
-    const auto onEntry = [this](const char* name, auto method) {
-        QAction* entry = m_page.entry(name);
-        connect(entry, &QAction::triggered, this,
-                [this, entry, method] { handle([&] { method(this, entry); }); });
-    };
-    for (const char* add : {"Menu_NewItem", "Menu_NewSubItem", "Menu_NewItem2", "Menu_NewSubItem2"})
-        onEntry(add, [](TreeEditor* e, QObject* s) { e->NewItemClick(s); });
-    onEntry("DeleteItem1", [](TreeEditor* e, QObject*) { e->DeleteItemClick(); });
-    onEntry("Menu_MoveUp", [](TreeEditor* e, QObject*) { e->MoveUpClick(); });
-    onEntry("Menu_MoveDown", [](TreeEditor* e, QObject*) { e->MoveDownClick(); });
-    onEntry("Menu_MoveIn", [](TreeEditor* e, QObject*) { e->MoveInClick(); });
-    onEntry("Menu_MoveOut", [](TreeEditor* e, QObject*) { e->MoveOutClick(); });
-    for (const char* undo : {"Menu_Undo", "Menu_Undo2"})
-        onEntry(undo, [](TreeEditor* e, QObject*) { e->UndoClick(); });
-    for (const char* redo : {"Menu_Redo", "Menu_Redo2"})
-        onEntry(redo, [](TreeEditor* e, QObject*) { e->RedoClick(); });
+    const StructurePage::Entries& e = m_page.entries();
+    for (QAction* entry : {e.newItem, e.newItem2})
+        onEntry(entry, newItem);
+    for (QAction* entry : {e.newSubItem, e.newSubItem2})
+        onEntry(entry, newSubItem);
+    onEntry(e.deleteItem, [this] { DeleteItemClick(); });
+    onEntry(e.moveUp, [this] { MoveUpClick(); });
+    onEntry(e.moveDown, [this] { MoveDownClick(); });
+    onEntry(e.moveIn, [this] { MoveInClick(); });
+    onEntry(e.moveOut, [this] { MoveOutClick(); });
 
     // The undo entries are usable exactly when there is something to undo or redo.
     QUndoStack* stack = m_session.undoStack();
-    for (const char* name : {"Menu_Undo", "Menu_Undo2"}) {
-        QAction* a = m_page.entry(name);
-        a->setEnabled(stack->canUndo());
-        connect(stack, &QUndoStack::canUndoChanged, a, &QAction::setEnabled);
+    for (QAction* undo : {e.undo, e.undo2}) {
+        onEntry(undo, [this] { UndoClick(); });
+        undo->setEnabled(stack->canUndo());
+        connect(stack, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
     }
-    for (const char* name : {"Menu_Redo", "Menu_Redo2"}) {
-        QAction* a = m_page.entry(name);
-        a->setEnabled(stack->canRedo());
-        connect(stack, &QUndoStack::canRedoChanged, a, &QAction::setEnabled);
+    for (QAction* redo : {e.redo, e.redo2}) {
+        onEntry(redo, [this] { RedoClick(); });
+        redo->setEnabled(stack->canRedo());
+        connect(stack, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
     }
 }
 
@@ -148,24 +147,35 @@ void TreeEditor::setField(QLineEdit* field, const std::string& text) {
         field->setText(value);
 }
 
-void TreeEditor::showNode(NodeId node) {
+void TreeEditor::showFields(const ItemFields& fields) {
+    const QSignalBlocker label1(m_page.itemLabel1());
+    const QSignalBlocker label2(m_page.itemLabel2());
+    const QSignalBlocker link(m_page.itemLink());
+    const QSignalBlocker image(m_page.itemImage());
+    setField(m_page.itemLabel1(), fields.label1);
+    setField(m_page.itemLabel2(), fields.label2);
+    setField(m_page.itemLink(), fields.link);
+    m_page.itemTarget()->setEditText(toQt(fields.target));
+    setField(m_page.itemImage(), fields.image);
+}
+
+void TreeEditor::makeCurrent(NodeId node) {
     MenuTreeView* view = m_page.tree();
     const MenuTree& tree = m_session.tree();
     for (NodeId p = tree.parent(node); p != kNoNode; p = tree.parent(p))
         view->expand(m_session.model()->indexOf(p));
-    view->scrollTo(m_session.model()->indexOf(node));
+    const QModelIndex index = m_session.model()->indexOf(node);
+    view->scrollTo(index);
+    m_current = index;
+    view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
 }
 
 void TreeEditor::selectNode(NodeId node) {
-    MenuTreeView* view = m_page.tree();
     if (node == kNoNode) {
-        view->selectionModel()->clearSelection();
+        m_page.tree()->selectionModel()->clearSelection();
         return;
     }
-    const QModelIndex index = m_session.model()->indexOf(node);
-    showNode(node);
-    view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-    m_current = index;
+    makeCurrent(node);
     // An undone or redone step shows its node's fields at once.
     MenuTreeClick();
 }
@@ -176,16 +186,9 @@ void TreeEditor::MenuTreeClick() {
     const MenuTree& tree = m_session.tree();
     if (tree.empty() || m_treeChanging)
         return;
-    m_fieldsLoading = true;
-    const auto done = qScopeGuard([this] { m_fieldsLoading = false; });
     if (const NodeId node = selectedNode(); node != kNoNode) {
         m_current = m_session.model()->indexOf(node);
-        const ItemFields fields = decodeItem(tree.text(node), tree.level(node));
-        setField(m_page.itemLabel1(), fields.label1);
-        setField(m_page.itemLabel2(), fields.label2);
-        setField(m_page.itemLink(), fields.link);
-        m_page.itemTarget()->setEditText(toQt(fields.target));
-        setField(m_page.itemImage(), fields.image);
+        showFields(decodeItem(tree.text(node), tree.level(node)));
     }
     // The node pictures follow the structure; the view repaints them as it changes.
 }
@@ -194,9 +197,7 @@ void TreeEditor::MenuTreeChange() {
     MenuTreeClick();
 }
 
-void TreeEditor::ItemChange(QObject* sender) {
-    if (m_fieldsLoading)
-        return;
+void TreeEditor::ItemChange(ItemField field) {
     const NodeId node = selectedNode();
     if (node == kNoNode)
         return;
@@ -212,18 +213,7 @@ void TreeEditor::ItemChange(QObject* sender) {
                     options.text(Opt::DefaultIMGpath));
     if (composed.target != fields.target)
         m_page.itemTarget()->setEditText(toQt(composed.target));
-    int key = -1;
-    if (sender == m_page.itemLabel1())
-        key = kLabel1;
-    else if (sender == m_page.itemLabel2())
-        key = kLabel2;
-    else if (sender == m_page.itemLink())
-        key = kLink;
-    else if (sender == m_page.itemTarget())
-        key = kTarget;
-    else if (sender == m_page.itemImage())
-        key = kImage;
-    m_session.setText(node, composed.text, key);
+    m_session.setText(node, composed.text, static_cast<int>(field));
 }
 
 void TreeEditor::ItemLabel1Exit() {
@@ -258,67 +248,51 @@ void TreeEditor::ItemLinkExit() {
 
 // ---- Adding, deleting, folding ------------------------------------------------------------
 
-void TreeEditor::NewItemClick(QObject* sender) {
-    const QString name = sender ? sender->objectName() : QString();
-    const bool subItem =
-        name == u"NewSubItem" || name == u"Menu_NewSubItem" || name == u"Menu_NewSubItem2";
-    m_treeChanging = true;
-    const auto done = qScopeGuard([this] { m_treeChanging = false; });
+void TreeEditor::NewItemClick(NewItemKind kind) {
     {
-        m_fieldsLoading = true;
-        const auto loaded = qScopeGuard([this] { m_fieldsLoading = false; });
-        setField(m_page.itemLabel1(), std::string(kNewItemLabel));
-        setField(m_page.itemLabel2(), std::string(kNewItemLabel));
-        setField(m_page.itemLink(), "");
-        m_page.itemTarget()->setEditText({});
-        setField(m_page.itemImage(), "");
+        const QScopedValueRollback changing(m_treeChanging, true);
+        showFields({std::string(kNewItemLabel), std::string(kNewItemLabel), {}, {}, {}});
+        const MenuTree& tree = m_session.tree();
+        const NodeId current = currentNode();
+        NodeId parent = kNoNode;
+        if (!tree.empty() && current != kNoNode)
+            parent = kind == NewItemKind::SubItem ? current : tree.parent(current);
+        makeCurrent(m_session.insertNode(parent, tree.childCount(parent), std::string(kNewItemText),
+                                         kind == NewItemKind::SubItem ? tr("New SubItem")
+                                                                      : tr("New Item")));
     }
-    const MenuTree& tree = m_session.tree();
-    const NodeId current = currentNode();
-    NodeId parent = kNoNode;
-    if (!tree.empty() && current != kNoNode)
-        parent = subItem ? current : tree.parent(current);
-    const NodeId node =
-        m_session.insertNode(parent, tree.childCount(parent), std::string(kNewItemText),
-                             subItem ? tr("New SubItem") : tr("New Item"));
-    const QModelIndex index = m_session.model()->indexOf(node);
-    m_current = index;
-    showNode(node);
-    m_page.tree()->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-    m_treeChanging = false;
     m_page.itemLabel1()->setFocus(Qt::OtherFocusReason);
 }
 
 void TreeEditor::DeleteItemClick() {
-    m_treeChanging = true;
-    const auto done = qScopeGuard([this] { m_treeChanging = false; });
     const NodeId node = selectedNode();
     if (node == kNoNode) {
         m_dialogs.showMessage(m_window, DialogService::Icon::Information, tr("Information"),
                               tr("No menu item selected - Please select an item first."));
         return;
     }
-    if (!m_session.project().options().isOn(Opt::NoNag) &&
-        m_dialogs.ask(m_window, DialogService::Icon::Warning, tr("Warning"),
-                      tr("Are you sure you wish to delete this menu item ?"),
-                      QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
-        return;
-    m_session.removeNode(node);
-    // The tree's choice of the node in its place becomes the selected one.
-    MenuTreeView* view = m_page.tree();
-    if (const QModelIndex next = view->currentIndex(); next.isValid())
-        view->selectionModel()->select(next, QItemSelectionModel::ClearAndSelect);
-    m_treeChanging = false;
+    {
+        const QScopedValueRollback changing(m_treeChanging, true);
+        if (!m_dialogs.confirm(m_window, m_session.project().options().isOn(Opt::NoNag),
+                               DialogService::Icon::Warning, tr("Warning"),
+                               tr("Are you sure you wish to delete this menu item ?"),
+                               QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok))
+            return;
+        m_session.removeNode(node);
+        // The tree's choice of the node in its place becomes the selected one.
+        MenuTreeView* view = m_page.tree();
+        if (const QModelIndex next = view->currentIndex(); next.isValid())
+            view->selectionModel()->select(next, QItemSelectionModel::ClearAndSelect);
+    }
     MenuTreeClick();
 }
 
 void TreeEditor::DeleteAllItemsClick() {
-    m_treeChanging = true;
-    const auto done = qScopeGuard([this] { m_treeChanging = false; });
-    if (!m_session.project().options().isOn(Opt::NoNag) &&
-        m_dialogs.ask(m_window, DialogService::Icon::Warning, tr("Warning"),
-                      tr("Are you sure you wish to DELETE the ENTIRE MENU TREE ?"),
-                      QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+    const QScopedValueRollback changing(m_treeChanging, true);
+    if (!m_dialogs.confirm(m_window, m_session.project().options().isOn(Opt::NoNag),
+                           DialogService::Icon::Warning, tr("Warning"),
+                           tr("Are you sure you wish to DELETE the ENTIRE MENU TREE ?"),
+                           QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok))
         return;
     m_session.changeWholeTree(tr("Delete all"), [this] { m_session.tree().clear(); });
     m_current = QPersistentModelIndex();
@@ -361,11 +335,8 @@ void TreeEditor::MenuTreeDragDrop(const QModelIndex& dragged, const QPoint& at) 
 
 void TreeEditor::keyboardMove(NodeId parent, std::size_t row, const QString& action) {
     const NodeId node = selectedNode();
-    if (!m_session.moveNode(node, parent, row, action))
-        return;
-    m_current = m_session.model()->indexOf(node);
-    showNode(node);
-    m_page.tree()->setCurrentIndex(m_current);
+    if (m_session.moveNode(node, parent, row, action))
+        makeCurrent(node);
 }
 
 void TreeEditor::MoveUpClick() {
@@ -436,12 +407,8 @@ void TreeEditor::LoadItemsClick() {
         return;
     m_session.changeWholeTree(tr("Load Tree"), [&] { m_session.project().loadTree(path); });
     m_session.markSaved();
-    const MenuTree& tree = m_session.tree();
-    if (tree.empty())
-        return;
-    const QModelIndex first = m_session.model()->indexOf(tree.firstTopLevel());
-    m_current = first;
-    m_page.tree()->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect);
+    if (const NodeId first = m_session.tree().firstTopLevel(); first != kNoNode)
+        makeCurrent(first);
 }
 
 } // namespace tarvinex::ui

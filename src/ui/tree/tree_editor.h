@@ -9,6 +9,10 @@ class QLineEdit;
 class QPoint;
 class QWidget;
 
+namespace tarvinex {
+struct ItemFields;
+}
+
 namespace tarvinex::ui {
 
 class DialogService;
@@ -16,14 +20,21 @@ class Session;
 class StructurePage;
 struct FileDialogState;
 
+// The five fields of the selected item; a run of changes to one field of one node is one undo
+// step.
+enum class ItemField { Label1, Label2, Link, Target, Image };
+// What the two add buttons add: an item on the current node's level, or a sub-item under it.
+enum class NewItemKind { SameLevel, SubItem };
+
 // What page 3 does: the item fields of the selected node, adding, deleting, folding, dragging and
 // moving nodes, the separator shortcut, the default target, saving and loading the tree, undo.
+// It wires the page's buttons, menu entries and fields to its handlers itself.
 //
-// The selected node's Item text is decoded into the five fields by the Item-field refresh and
-// composed back from them on every change of a field. Two flags keep the handlers apart:
-// TreeChanging while an add or a delete rearranges the tree (no refresh), FieldsLoading while
-// the program itself fills the fields (no composing). CurrentNode follows the node it names
-// through moves and becomes none when that node leaves the tree.
+// The selected node's Item text is decoded into the five fields by the Item-field refresh, which
+// fills them with their change signals blocked, and composed back from them on every other change
+// of a field. While an add or a delete rearranges the tree, the refresh does nothing.
+// CurrentNode follows the node it names through moves and becomes none when that node leaves the
+// tree.
 class TreeEditor : public QObject {
     Q_OBJECT
 
@@ -34,13 +45,12 @@ public:
     NodeId currentNode() const;
     NodeId selectedNode() const;
     bool treeChanging() const { return m_treeChanging; }
-    bool fieldsLoading() const { return m_fieldsLoading; }
 
     // Handlers, named after their control and event. Called directly they let errors through.
     void MenuTreeClick();
     void MenuTreeChange();
-    void ItemChange(QObject* sender);
-    void NewItemClick(QObject* sender);
+    void ItemChange(ItemField field);
+    void NewItemClick(NewItemKind kind);
     void DeleteItemClick();
     void DeleteAllItemsClick();
     void UnfoldButtonClick();
@@ -64,7 +74,8 @@ public:
     void UndoClick();
     void RedoClick();
 
-    // Selects node (none: clears the selection), showing it, and makes it the CurrentNode.
+    // Selects node (none: clears the selection), showing it, makes it the CurrentNode and shows
+    // its fields.
     void selectNode(NodeId node);
 
 protected:
@@ -74,9 +85,12 @@ private:
     template <class F>
     void handle(F&& handler);
     void connectControls();
+    // Makes node the CurrentNode and the one selected node, unfolding its ancestors to show it.
+    void makeCurrent(NodeId node);
+    // Fills the five fields without composing.
+    void showFields(const ItemFields& fields);
     void setField(QLineEdit* field, const std::string& text);
     void keyboardMove(NodeId parent, std::size_t row, const QString& action);
-    void showNode(NodeId node);
 
     Session& m_session;
     DialogService& m_dialogs;
@@ -85,8 +99,7 @@ private:
     FileDialogState& m_loadTreeDialog;
     FileDialogState& m_saveTreeDialog;
     QPersistentModelIndex m_current; // CurrentNode
-    bool m_treeChanging = false;
-    bool m_fieldsLoading = false;
+    bool m_treeChanging = false;     // TreeChanging: set only through a scope while a handler runs
 };
 
 } // namespace tarvinex::ui
