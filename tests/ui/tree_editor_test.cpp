@@ -294,6 +294,18 @@ private Q_SLOTS:
         QPoint point(5, view()->viewport()->height() - 3);
         if (!target.isEmpty())
             point = view()->visualRect(indexAt(target)).center();
+        // While dragging, a line above the target shows where the node goes; where the drop does
+        // nothing but leave the tree as it is, no line shows.
+        view()->markDrop(indexAt(dragged), point);
+        const QRect marker = view()->dropMarker();
+        const bool placesNode = !target.isEmpty() && !tree().isInSubtree(at(target), moved);
+        QCOMPARE(!marker.isEmpty(), placesNode);
+        if (placesNode) {
+            const QRect item = view()->visualRect(indexAt(target));
+            QVERIFY(marker.top() < item.top() && marker.bottom() > item.top() - 3);
+            QCOMPARE(marker.left(), item.left());
+        }
+        view()->clearDropMarker();
         QVERIFY(editor().MenuTreeDragOver());
         editor().MenuTreeDragDrop(indexAt(dragged), point);
         QCOMPARE(dump(), after);
@@ -435,6 +447,8 @@ private Q_SLOTS:
                  QStringLiteral("Invalid level (2) for item \"deep\""));
         QCOMPARE(dump(), (L({"0:X[Y]", "0:Z"}))); // the lines before it stay
         QVERIFY(f->form->loadTreeDialog().fileName.isEmpty());
+        // The load dialog reopens in the folder of the last load.
+        QCOMPARE(f->form->loadTreeDialog().initialDir, qs(f->programDir));
         QCOMPARE(f->form->project().rememberedTreeFile(), file);
         editor().UndoClick();
         QCOMPARE(bytes(), std::string(kSample));
@@ -444,6 +458,13 @@ private Q_SLOTS:
         QCOMPARE(bytes(), std::string(kSample));
         QCOMPARE(editor().currentNode(), tree().firstTopLevel());
         QTRY_COMPARE(field("ItemLabel1")->text(), QStringLiteral("Home"));
+    }
+
+    void imageNoteNamesThePreviewFolder() {
+        const auto* note = f->find<QLabel>("ImageNote");
+        QCOMPARE(note->text(), QStringLiteral("Note: for preview, copy images to application dir "
+                                              "or use absolute paths!"));
+        QVERIFY(note->accessibleDescription().contains(qs(f->programDir)));
     }
 
     void undoRedoRoundTrip() {

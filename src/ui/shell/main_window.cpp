@@ -85,7 +85,7 @@ TForm1::TForm1(DialogService& dialogs, Session& session, const SettingsStore& st
                         true,
                         true};
 
-    buildPages();
+    buildPages(dataDir);
 
     // The controllers; each connects its own controls.
     Project& p = project();
@@ -148,7 +148,7 @@ void TForm1::handle(F&& handler) {
     guarded(m_dialogs, this, std::forward<F>(handler));
 }
 
-void TForm1::buildPages() {
+void TForm1::buildPages(const std::string& dataDir) {
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("PageControl1"));
     m_pages->setGeometry(0, 0, 713, 505);
@@ -171,7 +171,8 @@ void TForm1::buildPages() {
     m_additional = std::make_unique<AdditionalPage>(
         builder, addPage("Sheet2", QStringLiteral("2. Additional settings")));
     m_structure = std::make_unique<StructurePage>(
-        builder, addPage("TreeDesignSheet", QStringLiteral("3. Menu Structure")));
+        builder, addPage("TreeDesignSheet", QStringLiteral("3. Menu Structure")),
+        QString::fromStdString(dataDir));
     m_presettings = std::make_unique<PresettingsPage>(
         builder, addPage("Presettings", QStringLiteral("4. Presettings")));
     m_code = std::make_unique<CodePage>(

@@ -102,7 +102,7 @@ protected:
 private:
     template <class F>
     void handle(F&& handler);
-    void buildPages();
+    void buildPages(const std::string& dataDir);
 
     // What start-up and shutdown ask of the window.
     WindowRect frame() const override;

@@ -30,7 +30,8 @@ QAction* menuEntry(QMenu* menu, const QString& name, const QString& text, QKeySe
 
 } // namespace
 
-StructurePage::StructurePage(FormBuilder& b, QWidget* page) : m_page(page) {
+StructurePage::StructurePage(FormBuilder& b, QWidget* page, const QString& previewFolder)
+    : m_page(page) {
     m_helpButton =
         PageFrame(b, page, 3, QStringLiteral("Menu Tree - Structure Design")).helpButton();
 
@@ -86,10 +87,14 @@ StructurePage::StructurePage(FormBuilder& b, QWidget* page) : m_page(page) {
                     QStringLiteral("Image (GIF) used in to most buttons"));
     b.label(props, QStringLiteral("Image"), {8, 96, 32, 15}, Qt::AlignLeft | Qt::AlignVCenter,
             image);
-    b.label(props,
-            QStringLiteral("Note: for preview, copy images to application dir or use "
-                           "absolute paths!"),
-            {40, 96, 345, 15}, Qt::AlignRight | Qt::AlignVCenter);
+    QLabel* note = b.label(props,
+                           QStringLiteral("Note: for preview, copy images to application dir or "
+                                          "use absolute paths!"),
+                           {40, 96, 345, 15}, Qt::AlignRight | Qt::AlignVCenter);
+    note->setObjectName(QStringLiteral("ImageNote"));
+    b.hint(note, QStringLiteral("The preview page is written to %1: images named relative to the "
+                                "page are looked for from there.")
+                     .arg(QDir::toNativeSeparators(previewFolder)));
     m_getImage =
         b.toolButton(props, QStringLiteral("GetImageButton"), {308, 111, 77, 22}, {},
                      QStringLiteral("Browse ..."), QStringLiteral("Browse for the item image"));

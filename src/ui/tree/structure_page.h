@@ -46,7 +46,8 @@ public:
         QAction* redo2 = nullptr;
     };
 
-    StructurePage(FormBuilder& builder, QWidget* page);
+    // previewFolder: where the preview page is written, named in the image note's hint.
+    StructurePage(FormBuilder& builder, QWidget* page, const QString& previewFolder);
 
     QWidget* page() const { return m_page; }
     QToolButton* helpButton() const { return m_helpButton; }

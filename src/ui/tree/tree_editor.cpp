@@ -401,10 +401,13 @@ bool TreeEditor::saveTreeThroughDialog() {
 
 void TreeEditor::LoadItemsClick() {
     const bool chosen = m_dialogs.runFileDialog(m_window, m_loadTreeDialog);
-    const std::string path = localPath(m_loadTreeDialog.fileName);
-    m_loadTreeDialog.fileName.clear(); // the load dialog remembers nothing
+    const QString fileName = m_loadTreeDialog.fileName;
+    // The load dialog forgets the name, and reopens in the folder of the last load.
+    m_loadTreeDialog.fileName.clear();
     if (!chosen)
         return;
+    m_loadTreeDialog.initialDir = QFileInfo(fileName).absolutePath() + QLatin1Char('/');
+    const std::string path = localPath(fileName);
     m_session.changeWholeTree(tr("Load Tree"), [&] { m_session.project().loadTree(path); });
     m_session.markSaved();
     if (const NodeId first = m_session.tree().firstTopLevel(); first != kNoNode)
