@@ -2,7 +2,7 @@
 
 namespace tarvinex {
 
-std::int32_t textToInteger(std::string_view text) {
+std::optional<std::int32_t> parseStoredInteger(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ')
         ++i;
@@ -21,7 +21,7 @@ std::int32_t textToInteger(std::string_view text) {
         i += 2;
     }
     if (i == text.size())
-        return 0;
+        return std::nullopt;
 
     std::int64_t value = 0;
     constexpr std::int64_t kLimit = std::int64_t{1} << 31; // |INT32_MIN|
@@ -35,16 +35,20 @@ std::int32_t textToInteger(std::string_view text) {
         else if (base == 16 && c >= 'A' && c <= 'F')
             digit = c - 'A' + 10;
         else
-            return 0;
+            return std::nullopt;
         value = value * base + digit;
         if (value > kLimit)
-            return 0;
+            return std::nullopt;
     }
     if (negative)
         value = -value;
     if (value > INT32_MAX)
-        return 0;
+        return std::nullopt;
     return static_cast<std::int32_t>(value);
+}
+
+std::int32_t textToInteger(std::string_view text) {
+    return parseStoredInteger(text).value_or(0);
 }
 
 bool textToBool(std::string_view text) {
