@@ -10,10 +10,14 @@
 #include "model/options.h"
 #include "store/code_files.h"
 #include "store/menu_script_file.h"
+#include "store/nav_import.h"
 #include "store/option_text.h"
+#include "store/page_import.h"
 #include "store/project.h"
+#include "store/registry_import.h"
 #include "store/saved_settings.h"
 #include "store/settings_store.h"
+#include "store/tree_file.h"
 
 #include <filesystem>
 #include <optional>
@@ -34,6 +38,10 @@ constexpr std::string_view kUsage =
   tarvinex-cli save-settings [--defaults | --stored] [--set NAME=VALUE]...
                         [--pre FILE] [--params FILE] [--post FILE]
   tarvinex-cli script [-o DIR]
+  tarvinex-cli import page FILE [--lang 1|2] [--other FILE] [--name NAME] [-o TREEFILE]
+                        [--save-settings]
+  tarvinex-cli import nav FILE [--select ID] [--lang 1|2] [-o TREEFILE]
+  tarvinex-cli import registry FILE
   tarvinex-cli item decode [--level N] [--] TEXT
   tarvinex-cli item compose [--label1 T] [--label2 T] [--link T] [--target T] [--image T]
                         [--default-target T] [--image-mode file|path|this|none]
@@ -59,6 +67,18 @@ HTML fragment files beside the program. --set MRUTreeFile=FILE sets the remember
 script writes the menu script apmenu.js into the folder DIR (or to standard output). With
   --set IncludeMenuScript=1 the generated page loads it from beside the page, and the
   menu then works in browsers without Java.
+
+import page reads a web page that holds the menu applet and writes its menu as a tree file
+  to standard output (or to TREEFILE with -o); the labels go to language --lang (default 1).
+  --other FILE takes the other language's labels from the same menu on a second page;
+  --name picks the applet by its name when the page holds several. --save-settings also
+  saves the page's options and HTML fragments as save-settings does, so that
+  generate --stored --tree TREEFILE writes the page again.
+import nav makes a menu of a page's navigation list: the first <nav> element's list, or the
+  first list in no other list, or the element of id --select.
+import registry takes the program's settings from a registry export of Windows (REGEDIT4 or
+  version 5.00) into the settings store, all of them or, when the export is bad, none.
+Warnings about what an import skipped go to standard error.
 
 item decode prints the five fields of an item text; item compose builds one from its
 fields and prints it, then the target field after composing.
@@ -291,6 +311,97 @@ int scriptCommand(const std::vector<std::string>& argv, std::ostream& out) {
     return 0;
 }
 
+// The tree file of an imported menu, to -o or standard output.
+void writeImportedTree(const TreeCopy& copy, const std::optional<std::string>& outPath,
+                       std::ostream& out) {
+    MenuTree tree;
+    tree.assign(copy);
+    if (outPath) {
+        writeTreeFile(tree, *outPath);
+    } else {
+        const std::string bytes = treeFileBytes(tree);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+}
+
+void warn(std::ostream& err, const std::vector<std::string>& warnings) {
+    for (const std::string& w : warnings)
+        err << "tarvinex-cli: warning: " << w << '\n';
+}
+
+int languageArgument(Args& args, const std::string& option) {
+    const std::string& lang = args.value(option);
+    if (lang != "1" && lang != "2")
+        throw UsageError("--lang takes 1 or 2, not '" + lang + "'");
+    return lang == "1" ? 1 : 2;
+}
+
+int importCommand(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
+    if (argv.size() < 2)
+        throw UsageError("import needs page, nav or registry");
+    const std::string& kind = argv[1];
+    if (kind != "page" && kind != "nav" && kind != "registry")
+        throw UsageError("unknown import '" + kind + "'");
+    std::optional<std::string> file;
+    std::optional<std::string> outPath;
+    std::optional<std::string> other;
+    std::string name;
+    std::string select;
+    int language = 1;
+    bool saveSettings = false;
+    Args args(argv, 2);
+    while (!args.done()) {
+        const std::string& arg = args.next();
+        if (arg == "--lang" && kind != "registry")
+            language = languageArgument(args, arg);
+        else if (arg == "-o" && kind != "registry")
+            outPath = args.value(arg);
+        else if (arg == "--other" && kind == "page")
+            other = args.value(arg);
+        else if (arg == "--name" && kind == "page")
+            name = args.value(arg);
+        else if (arg == "--save-settings" && kind == "page")
+            saveSettings = true;
+        else if (arg == "--select" && kind == "nav")
+            select = args.value(arg);
+        else if (!file && (arg.empty() || arg[0] != '-'))
+            file = arg;
+        else
+            throw UsageError("unknown argument '" + arg + "'");
+    }
+    if (!file)
+        throw UsageError("import " + kind + " needs the FILE to read");
+
+    if (kind == "registry") {
+        warn(err, importRegistryExport(SettingsStore(SettingsStore::defaultFilePath()), *file));
+        return 0;
+    }
+    if (kind == "nav") {
+        const ImportedNavigation nav = readNavigationList(readWholeFile(*file), {language, select});
+        warn(err, nav.warnings);
+        writeImportedTree(nav.tree, outPath, out);
+        return 0;
+    }
+    ImportedPage page = readAppletPage(readWholeFile(*file), {language, name});
+    if (other) {
+        const ImportedPage second = readAppletPage(readWholeFile(*other), {3 - language, name});
+        warn(err, second.warnings);
+        addOtherLanguage(page, second);
+    }
+    warn(err, page.warnings);
+    writeImportedTree(importedTree(page), outPath, out);
+    if (saveSettings) {
+        // The page's options over the stored ones, so that the user's other settings stay.
+        const SettingsStore store(SettingsStore::defaultFilePath());
+        const std::string dataDir = programFolders().data;
+        Project p;
+        p.loadSettings(store, dataDir, false);
+        applyImportedSettings(p.options(), page);
+        p.saveSettings(store, dataDir);
+    }
+    return 0;
+}
+
 int decodeCommand(const std::vector<std::string>& argv, std::ostream& out) {
     std::optional<std::string> text;
     int level = 0;
@@ -369,7 +480,7 @@ int composeCommand(const std::vector<std::string>& argv, std::ostream& out) {
     return 0;
 }
 
-int dispatch(const std::vector<std::string>& args, std::ostream& out) {
+int dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.empty())
         throw UsageError("no command given");
     const std::string& command = args[0];
@@ -383,6 +494,8 @@ int dispatch(const std::vector<std::string>& args, std::ostream& out) {
         return saveSettingsCommand(args);
     if (command == "script")
         return scriptCommand(args, out);
+    if (command == "import")
+        return importCommand(args, out, err);
     if (command == "item") {
         if (args.size() < 2)
             throw UsageError("item needs decode or compose");
@@ -399,7 +512,7 @@ int dispatch(const std::vector<std::string>& args, std::ostream& out) {
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     try {
-        return dispatch(args, out);
+        return dispatch(args, out, err);
     } catch (const UsageError& e) {
         err << "tarvinex-cli: " << e.what() << " (see tarvinex-cli --help)\n";
         return 2;

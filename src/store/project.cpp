@@ -19,8 +19,9 @@ void Project::saveSettings(const SettingsStore& store, const std::string& progra
     saveAllSettings(store, m_options, m_rememberedTreeFile, programDir);
 }
 
-void Project::loadSettings(const SettingsStore& store, const std::string& programDir) {
-    loadAllSettings(store, m_options, m_tree, m_rememberedTreeFile, programDir);
+void Project::loadSettings(const SettingsStore& store, const std::string& programDir,
+                           bool reloadTree) {
+    loadAllSettings(store, m_options, m_tree, m_rememberedTreeFile, programDir, reloadTree);
 }
 
 void Project::applyDefaults() {

@@ -43,7 +43,9 @@ public:
     // reloads the remembered tree when "Auto load project" says so.
     // Saving settles typed spinner numbers first.
     void saveSettings(const SettingsStore& store, const std::string& programDir);
-    void loadSettings(const SettingsStore& store, const std::string& programDir);
+    // reloadTree false: the options and fragments only.
+    void loadSettings(const SettingsStore& store, const std::string& programDir,
+                      bool reloadTree = true);
 
     // Default Settings: every option to its default, the tree emptied.
     void applyDefaults();

@@ -61,7 +61,8 @@ void saveAllSettings(const SettingsStore& store, GeneratorOptions& options,
 }
 
 void loadAllSettings(const SettingsStore& store, GeneratorOptions& options, MenuTree& tree,
-                     std::string& rememberedTreeFile, const std::string& programDir) {
+                     std::string& rememberedTreeFile, const std::string& programDir,
+                     bool reloadTree) {
     {
         // The store is read once; each value is set before the next is read.
         const SettingsKey key(store, kApplicationKey);
@@ -87,7 +88,7 @@ void loadAllSettings(const SettingsStore& store, GeneratorOptions& options, Menu
         }
         rememberedTreeFile = key.readString(kRememberedTreeValue);
     }
-    if (options.isOn(Opt::AutoLoadProject) && !rememberedTreeFile.empty() &&
+    if (reloadTree && options.isOn(Opt::AutoLoadProject) && !rememberedTreeFile.empty() &&
         regularFileExists(rememberedTreeFile))
         readTreeFile(tree, rememberedTreeFile);
 

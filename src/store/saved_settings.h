@@ -32,7 +32,9 @@ void writeFragmentFiles(const GeneratorOptions& options, const std::string& prog
 // ranges and reactions follow), puts "MRUTreeFile" into `rememberedTreeFile`, reloads the tree
 // from that file when AutoLoadProject is on and the file exists, then reads the fragment files
 // that exist. Stops at the first error, which it throws.
+// With reloadTree false the tree is left alone whatever AutoLoadProject says.
 void loadAllSettings(const SettingsStore& store, GeneratorOptions& options, MenuTree& tree,
-                     std::string& rememberedTreeFile, const std::string& programDir);
+                     std::string& rememberedTreeFile, const std::string& programDir,
+                     bool reloadTree = true);
 
 } // namespace tarvinex

@@ -231,7 +231,17 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"UncreatableOutput", {"generate", "-o", "@nofolder"}, 1, "Cannot create file"},
         FailureCase{
             "ScriptIntoMissingFolder", {"script", "-o", "@nofolder"}, 1, "Cannot create file"},
-        FailureCase{"ScriptUnknownArgument", {"script", "--all"}, 2, "unknown argument '--all'"}),
+        FailureCase{"ScriptUnknownArgument", {"script", "--all"}, 2, "unknown argument '--all'"},
+        FailureCase{"ImportWhat", {"import", "pictures", "x"}, 2, "unknown import 'pictures'"},
+        FailureCase{"ImportWithoutFile", {"import", "page"}, 2, "needs the FILE"},
+        FailureCase{"ImportNavTakesNoName",
+                    {"import", "nav", "x", "--name", "n"},
+                    2,
+                    "unknown argument '--name'"},
+        FailureCase{"ImportNoApplet",
+                    {"import", "page", "@deep"},
+                    1,
+                    "The page holds no apPopupMenu applet"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST(CliTest, HelpPrintsUsage) {
@@ -300,6 +310,60 @@ TEST_F(InstalledCli, StoredFailures) {
     r = run({"generate", "--stored"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "tarvinex-cli: Invalid data type for 'BgColor'\n");
+}
+
+// A page written by the command line comes back as its tree file and its settings: generating
+// from them writes the page again, byte for byte; a second page gives the other language.
+TEST_F(InstalledCli, ImportedPageGeneratesThePageAgain) {
+    writeBytes(dir.file("menu.txt"), kTree);
+    writeBytes(dir.file("pre.htm"), "<html><body>\n<h1>Menu</h1>\n");
+    const std::vector<std::string> look = {
+        "--defaults",        "--set",  "AppletName=Site",   "--set", "PercentToggle=1",    "--set",
+        "WidthEdit=80",      "--set",  "ShadowCheck=1",     "--set", "IncludeBasicHTML=1", "--pre",
+        dir.file("pre.htm"), "--tree", dir.file("menu.txt")};
+    std::vector<std::string> generate1 = {"generate", "-o", dir.file("page1.htm")};
+    generate1.insert(generate1.end(), look.begin(), look.end());
+    ASSERT_EQ(run(generate1).status, 0);
+    std::vector<std::string> generate2 = generate1;
+    generate2[2] = dir.file("page2.htm");
+    generate2.push_back("--lang");
+    generate2.push_back("2");
+    ASSERT_EQ(run(generate2).status, 0);
+
+    ProcessResult r =
+        run({"import", "page", dir.file("page1.htm"), "--other", dir.file("page2.htm"), "-o",
+             dir.file("imported.txt"), "--save-settings"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(readBytes(dir.file("imported.txt")), kTree);
+
+    r = run({"generate", "--stored", "--tree", dir.file("imported.txt")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, readBytes(dir.file("page1.htm")));
+}
+
+TEST_F(InstalledCli, ImportNavWarnsOnStandardError) {
+    writeBytes(dir.file("nav.htm"), "<nav><ul><li><a href=\"a.htm\">A, B</a></li>"
+                                    "<li>Text<ul><li><a href=\"c.htm\" target=\"_top\">C</a></li>"
+                                    "</ul></li></ul></nav>");
+    const ProcessResult r = run({"import", "nav", dir.file("nav.htm"), "--lang", "2"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "[A\xEF\xBC\x8C B],a.htm\r\n[Text]\r\n\t[C],c.htm,_top\r\n");
+    EXPECT_EQ(r.err.rfind("tarvinex-cli: warning: Label \"A, B\"", 0), 0u) << r.err;
+}
+
+TEST_F(InstalledCli, ImportRegistryFillsTheStore) {
+    writeBytes(dir.file("old.reg"), "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\SOFTWARE\\Kelvaro "
+                                    "Tarvinex]\r\n\"BgColor\"=\"ABCDEF\"\r\n\"Size\"=dword:1\r\n");
+    ProcessResult r = run({"import", "registry", dir.file("old.reg")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "tarvinex-cli: warning: \"Size\": a number (dword), skipped\n");
+    EXPECT_NE(storeText().find("\"BgColor\"=\"ABCDEF\""), std::string::npos);
+
+    writeBytes(dir.file("bad.reg"), "REGEDIT4\r\n\"BgColor\"=\"000000\"\r\n");
+    r = run({"import", "registry", dir.file("bad.reg")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(storeText().find("\"BgColor\"=\"ABCDEF\""), std::string::npos);
 }
 
 } // namespace
