@@ -449,6 +449,34 @@ ImagePathMode GeneratorOptions::soundPathMode() const {
     return ImagePathMode::None;
 }
 
+GeneratorOptions::Snapshot GeneratorOptions::snapshot() const {
+    Snapshot s;
+    s.m_states = m_states;
+    return s;
+}
+
+void GeneratorOptions::restore(const Snapshot& snapshot) {
+    for (std::size_t i = 0; i < kOptionCount; ++i) {
+        const State& from = snapshot.m_states[i];
+        State& to = m_states[i];
+        if (to.on == from.on && to.number == from.number && to.maximum == from.maximum &&
+            to.text == from.text)
+            continue;
+        to = from;
+        changed(static_cast<Opt>(i));
+    }
+}
+
+bool GeneratorOptions::Snapshot::operator==(const Snapshot& other) const {
+    for (std::size_t i = 0; i < kOptionCount; ++i) {
+        const State& a = m_states[i];
+        const State& b = other.m_states[i];
+        if (a.on != b.on || a.number != b.number || a.maximum != b.maximum || a.text != b.text)
+            return false;
+    }
+    return true;
+}
+
 void applyDefaults(GeneratorOptions& o, MenuTree& tree) {
     for (const Opt id : GeneratorOptions::defaultsOrder()) {
         const OptionInfo& info = GeneratorOptions::info(id);

@@ -219,6 +219,13 @@ public:
     ImagePathMode imagePathMode() const;
     ImagePathMode soundPathMode() const;
 
+    // Every value at one moment, to go back to later (an undo). Restoring sets each value that
+    // differs as it was and reports it as changed; radio groups and ranges come back as they
+    // were, without rules applied between them.
+    class Snapshot;
+    Snapshot snapshot() const;
+    void restore(const Snapshot& snapshot);
+
 private:
     struct State {
         bool on = false;
@@ -234,6 +241,15 @@ private:
 
     std::array<State, kOptionCount> m_states;
     OptionsObserver* m_observer = nullptr;
+};
+
+class GeneratorOptions::Snapshot {
+public:
+    bool operator==(const Snapshot& other) const;
+
+private:
+    friend class GeneratorOptions;
+    std::array<State, kOptionCount> m_states;
 };
 
 // Default Settings: sets every option the procedure touches to its default, in its fixed order,

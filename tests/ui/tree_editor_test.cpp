@@ -1,7 +1,11 @@
 // Editing the menu tree on page 3: the item fields, adding, deleting, dragging, keyboard moves,
 // the separator and default-target rules, tree files, undo and redo, and the media pickers.
+#include "codegen/generator.h"
+#include "io/text_file.h"
 #include "store/tree_file.h"
 #include "test_support.h"
+#include "ui/controls/sample_button.h"
+#include "ui/pages/appearance_editor.h"
 #include "ui/tree/menu_tree_model.h"
 #include "ui/tree/menu_tree_view.h"
 #include "ui/tree/session.h"
@@ -12,6 +16,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolButton>
 #include <QUndoStack>
 
@@ -70,6 +75,7 @@ private:
         QTRY_COMPARE(editor().currentNode(), at(path));
     }
     void press(const char* name) { f->find<QPushButton>(name)->click(); }
+    QAction* entry(const char* name) const { return f->find<QAction>(name); }
     QStringList dump() {
         QStringList out;
         tree().forEachPreorder([&](NodeId id, int level) {
@@ -465,6 +471,77 @@ private Q_SLOTS:
         QCOMPARE(note->text(), QStringLiteral("Note: for preview, copy images to application dir "
                                               "or use absolute paths!"));
         QVERIFY(note->accessibleDescription().contains(qs(f->programDir)));
+    }
+
+    // A page with the applet block replaces the tree, the options and the fragments in one
+    // undoable step; the controls and the Sample follow both ways.
+    void importPageAndUndo() {
+        setTree(kSample);
+        tarvinex::GeneratorOptions pageOptions;
+        pageOptions.setText(Opt::BgColor, "102030");
+        pageOptions.setOn(Opt::isVertical, true);
+        pageOptions.setOn(Opt::IncludeBasicHTML, true);
+        pageOptions.setText(Opt::PreAppletLines, "<p>Before</p>");
+        MenuTree pageTree;
+        tarvinex::readTreeText(pageTree, "One[Eins],one.htm\r\n\tTwo[Zwei]\r\n");
+        const std::string file = f->programDir + "page.htm";
+        tarvinex::writeFileSafely(
+            file, tarvinex::generate(pageOptions, pageTree, tarvinex::GenerationMode::FullPage, 1)
+                      .toFileBytes());
+        const std::string before = bytes();
+        const std::string bgBefore = f->form->options().text(Opt::BgColor);
+
+        f->dialogs.answers = {QMessageBox::Cancel};
+        entry("Menu_ImportPage")->trigger();
+        QCOMPARE(bytes(), before);
+        QVERIFY2(f->dialogs.fileDialogs.empty(), "the question comes first");
+
+        f->dialogs.answers = {QMessageBox::Ok};
+        f->dialogs.files = {qs(file)};
+        entry("Menu_ImportPage")->trigger();
+        QCOMPARE(f->dialogs.fileDialogs.back().title, QStringLiteral("Import menu from page"));
+        QCOMPARE(f->dialogs.fileDialogs.back().filter,
+                 QStringLiteral("HTML files (*.htm; *.html)|*.HTM;*.HTML"));
+        QCOMPARE(bytes(), std::string("One[],one.htm\r\n\tTwo[]\r\n"));
+        QCOMPARE(editor().currentNode(), tree().firstTopLevel());
+        QCOMPARE(f->find<QLineEdit>("BgColor")->text(), QStringLiteral("102030"));
+        QVERIFY(f->find<QRadioButton>("isVertical")->isChecked());
+        QCOMPARE(f->form->options().text(Opt::PreAppletLines), "<p>Before</p>");
+        const auto* sample = f->find<tarvinex::ui::SampleButton>("PreviewButton");
+        QCOMPARE(sample->backgroundColor(), QColor(0x10, 0x20, 0x30));
+
+        editor().UndoClick();
+        QCOMPARE(bytes(), before);
+        QCOMPARE(f->form->options().text(Opt::BgColor), bgBefore);
+        QVERIFY(!f->find<QRadioButton>("isVertical")->isChecked());
+        QCOMPARE(sample->backgroundColor(), tarvinex::ui::AppearanceEditor::HexToColor(bgBefore));
+        editor().RedoClick();
+        QCOMPARE(f->find<QLineEdit>("BgColor")->text(), QStringLiteral("102030"));
+        QCOMPARE(bytes(), std::string("One[],one.htm\r\n\tTwo[]\r\n"));
+    }
+
+    void importNavigationListAndUndo() {
+        setTree(kSample);
+        f->form->options().setOn(Opt::NoNag, true); // no question
+        f->form->options().setOn(Opt::DefLang2, true);
+        const std::string file = f->programDir + "nav.htm";
+        tarvinex::writeFileSafely(file, "<nav><ul><li><a href=\"a.htm\">A</a><ul><li>B</li></ul>"
+                                        "</li></ul></nav>");
+        const std::string before = bytes();
+        f->dialogs.files = {qs(file)};
+        entry("Menu_ImportNav")->trigger();
+        QCOMPARE(bytes(), std::string("[A],a.htm\r\n\t[B]\r\n"));
+        editor().UndoClick();
+        QCOMPARE(bytes(), before);
+
+        // A page without a list: the error box, and the tree as it was.
+        tarvinex::writeFileSafely(file, "<p>none</p>");
+        f->dialogs.files = {qs(file)};
+        entry("Menu_ImportNav")->trigger();
+        QCOMPARE(f->dialogs.messages.back().icon, FakeDialogService::Icon::Error);
+        QCOMPARE(f->dialogs.messages.back().text,
+                 QStringLiteral("The page holds no navigation list."));
+        QCOMPARE(bytes(), before);
     }
 
     void undoRedoRoundTrip() {

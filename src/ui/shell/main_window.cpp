@@ -77,6 +77,12 @@ TForm1::TForm1(DialogService& dialogs, Session& session, const SettingsStore& st
                         {},
                         {},
                         true};
+    m_importDialog = {FileDialogState::Kind::Open,
+                      {},
+                      QStringLiteral("HTML files (*.htm; *.html)|*.HTM;*.HTML"),
+                      {},
+                      {},
+                      false};
     m_saveCodeDialog = {FileDialogState::Kind::Save,
                         QStringLiteral("Save generated HTML code"),
                         {},
@@ -95,7 +101,10 @@ TForm1::TForm1(DialogService& dialogs, Session& session, const SettingsStore& st
     m_appearance =
         std::make_unique<AppearanceEditor>(p.options(), m_dialogs, *m_additional, this, *m_binding);
     m_treeEditor = std::make_unique<TreeEditor>(m_session, m_dialogs, *m_structure, this,
-                                                m_loadTreeDialog, m_saveTreeDialog);
+                                                m_loadTreeDialog, m_saveTreeDialog, m_importDialog);
+    // Options put back at once (an undone import): the Sample shows them.
+    connect(&m_session, &Session::optionsReplaced, this,
+            [this] { handle([this] { m_appearance->UpdatePreview(); }); });
     m_presettingsActions = std::make_unique<PresettingsActions>(
         p.options(), m_dialogs, *m_presettings, this, m_openDialog, *m_binding);
     m_codeActions = std::make_unique<CodeActions>(p, m_dialogs, *m_code, this, m_saveCodeDialog);
@@ -210,7 +219,7 @@ void TForm1::FormCreate() {
     EnableHintsClick();
     const QString folder = QString::fromStdString(m_lifecycle.dialogFolder());
     for (FileDialogState* dialog :
-         {&m_openDialog, &m_loadTreeDialog, &m_saveCodeDialog, &m_saveTreeDialog})
+         {&m_openDialog, &m_loadTreeDialog, &m_saveCodeDialog, &m_saveTreeDialog, &m_importDialog})
         dialog->initialDir = folder;
     m_appearance->UpdatePreview();
     m_treeEditor->MenuTreeClick();

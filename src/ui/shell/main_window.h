@@ -86,6 +86,7 @@ public:
     FileDialogState& loadTreeDialog() { return m_loadTreeDialog; }
     FileDialogState& saveTreeDialog() { return m_saveTreeDialog; }
     FileDialogState& saveCodeDialog() { return m_saveCodeDialog; }
+    FileDialogState& importDialog() { return m_importDialog; }
 
     // The hint switch follows "Enable hints".
     void EnableHintsClick();
@@ -126,6 +127,7 @@ private:
     FileDialogState m_loadTreeDialog;
     FileDialogState m_saveTreeDialog;
     FileDialogState m_saveCodeDialog;
+    FileDialogState m_importDialog;
 
     QTabWidget* m_pages = nullptr;
     std::unique_ptr<GenericPage> m_generic;

@@ -1,6 +1,5 @@
 #include "ui/tree/session.h"
 
-#include "store/project.h"
 #include "ui/tree/menu_tree_model.h"
 
 #include <QScopeGuard>
@@ -150,6 +149,39 @@ private:
     bool m_done = true;
 };
 
+// A change of the tree and the options together.
+class ProjectCommand : public QUndoCommand {
+public:
+    ProjectCommand(Session& s, TreeCopy before, TreeCopy after,
+                   GeneratorOptions::Snapshot optionsBefore,
+                   GeneratorOptions::Snapshot optionsAfter, const QString& text)
+        : QUndoCommand(text), m_session(s), m_before(std::move(before)), m_after(std::move(after)),
+          m_optionsBefore(std::move(optionsBefore)), m_optionsAfter(std::move(optionsAfter)) {}
+    void redo() override {
+        if (m_done) {
+            m_done = false; // the change itself already ran
+            return;
+        }
+        apply(m_after, m_optionsAfter);
+    }
+    void undo() override { apply(m_before, m_optionsBefore); }
+
+private:
+    void apply(const TreeCopy& copy, const GeneratorOptions::Snapshot& options) {
+        m_session.project().options().restore(options);
+        m_session.tree().assign(copy);
+        Q_EMIT m_session.optionsReplaced();
+        m_session.requestSelection(m_session.tree().firstTopLevel());
+    }
+
+    Session& m_session;
+    TreeCopy m_before;
+    TreeCopy m_after;
+    GeneratorOptions::Snapshot m_optionsBefore;
+    GeneratorOptions::Snapshot m_optionsAfter;
+    bool m_done = true;
+};
+
 } // namespace
 
 Session::Session(Project& project, QObject* parent)
@@ -242,6 +274,17 @@ void Session::pushWholeTree(const QString& action, TreeCopy before) {
     if (after == before)
         return;
     push(new WholeTreeCommand(*this, std::move(before), std::move(after), action));
+}
+
+void Session::pushProject(const QString& action, TreeCopy before,
+                          GeneratorOptions::Snapshot options) {
+    TreeCopy after = tree().copy(kNoNode);
+    GeneratorOptions::Snapshot optionsAfter = m_project.options().snapshot();
+    Q_EMIT optionsReplaced();
+    if (after == before && optionsAfter == options)
+        return;
+    push(new ProjectCommand(*this, std::move(before), std::move(after), std::move(options),
+                            std::move(optionsAfter), action));
 }
 
 void Session::markSaved() {

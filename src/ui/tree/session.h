@@ -1,6 +1,8 @@
 #pragma once
 
 #include "model/menu_tree.h"
+#include "model/options.h"
+#include "store/project.h"
 
 #include <QObject>
 #include <QString>
@@ -9,10 +11,6 @@
 
 class QUndoCommand;
 class QUndoStack;
-
-namespace tarvinex {
-class Project;
-}
 
 namespace tarvinex::ui {
 
@@ -53,6 +51,10 @@ public:
     // what it did as one step, also when it fails half-way; its error then goes on.
     template <class F>
     void changeWholeTree(const QString& action, F&& change);
+    // The same for a change of the tree and the options together (an imported page): undoing it
+    // brings both back.
+    template <class F>
+    void changeProject(const QString& action, F&& change);
 
     // The tree as it stands is what was last saved or loaded.
     void markSaved();
@@ -72,9 +74,12 @@ public:
 Q_SIGNALS:
     // After an undo or a redo: the node to select (kNoNode: none).
     void selectionRequested(tarvinex::NodeId node);
+    // A step put the options back as they were, or as a change left them.
+    void optionsReplaced();
 
 private:
     void pushWholeTree(const QString& action, TreeCopy before);
+    void pushProject(const QString& action, TreeCopy before, GeneratorOptions::Snapshot options);
     void push(QUndoCommand* command);
 
     Project& m_project;
@@ -93,6 +98,19 @@ void Session::changeWholeTree(const QString& action, F&& change) {
         throw;
     }
     pushWholeTree(action, std::move(before));
+}
+
+template <class F>
+void Session::changeProject(const QString& action, F&& change) {
+    TreeCopy before = tree().copy(kNoNode);
+    GeneratorOptions::Snapshot options = m_project.options().snapshot();
+    try {
+        change();
+    } catch (...) {
+        pushProject(action, std::move(before), std::move(options));
+        throw;
+    }
+    pushProject(action, std::move(before), std::move(options));
 }
 
 } // namespace tarvinex::ui

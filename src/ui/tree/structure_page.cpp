@@ -156,6 +156,12 @@ StructurePage::StructurePage(FormBuilder& b, QWidget* page, const QString& previ
     for (QAction* move : {e.moveUp, e.moveDown, e.moveIn, e.moveOut})
         m_tree->addAction(move);
     m_popupMenu1->addSeparator();
+    // Menus users already have: a page with the applet block, or a page's navigation list.
+    e.importPage = m_popupMenu1->addAction(QStringLiteral("Import menu from page..."));
+    e.importPage->setObjectName(QStringLiteral("Menu_ImportPage"));
+    e.importNav = m_popupMenu1->addAction(QStringLiteral("Import navigation list..."));
+    e.importNav->setObjectName(QStringLiteral("Menu_ImportNav"));
+    m_popupMenu1->addSeparator();
     e.undo = menuEntry(m_popupMenu1, QStringLiteral("Menu_Undo"), QStringLiteral("Undo"),
                        QKeySequence(Qt::CTRL | Qt::Key_Z));
     e.redo = menuEntry(m_popupMenu1, QStringLiteral("Menu_Redo"), QStringLiteral("Redo"),

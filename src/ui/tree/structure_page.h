@@ -38,6 +38,8 @@ public:
         QAction* moveDown = nullptr;
         QAction* moveIn = nullptr;
         QAction* moveOut = nullptr;
+        QAction* importPage = nullptr;
+        QAction* importNav = nullptr;
         QAction* undo = nullptr;
         QAction* redo = nullptr;
         QAction* newItem2 = nullptr;

@@ -1,6 +1,9 @@
 #include "ui/tree/tree_editor.h"
 
+#include "io/text_file.h"
 #include "model/item_text.h"
+#include "store/nav_import.h"
+#include "store/page_import.h"
 #include "store/project.h"
 #include "ui/common/dialog_service.h"
 #include "ui/common/guarded.h"
@@ -26,9 +29,10 @@ namespace tarvinex::ui {
 
 TreeEditor::TreeEditor(Session& session, DialogService& dialogs, StructurePage& page,
                        QWidget* window, FileDialogState& loadTreeDialog,
-                       FileDialogState& saveTreeDialog)
+                       FileDialogState& saveTreeDialog, FileDialogState& importDialog)
     : m_session(session), m_dialogs(dialogs), m_page(page), m_window(window),
-      m_loadTreeDialog(loadTreeDialog), m_saveTreeDialog(saveTreeDialog) {
+      m_loadTreeDialog(loadTreeDialog), m_saveTreeDialog(saveTreeDialog),
+      m_importDialog(importDialog) {
     m_page.tree()->setModel(m_session.model());
     connectControls();
 }
@@ -99,6 +103,8 @@ void TreeEditor::connectControls() {
     onEntry(e.moveDown, [this] { MoveDownClick(); });
     onEntry(e.moveIn, [this] { MoveInClick(); });
     onEntry(e.moveOut, [this] { MoveOutClick(); });
+    onEntry(e.importPage, [this] { ImportPageClick(); });
+    onEntry(e.importNav, [this] { ImportNavClick(); });
 
     // The undo entries are usable exactly when there is something to undo or redo.
     QUndoStack* stack = m_session.undoStack();
@@ -412,6 +418,63 @@ void TreeEditor::LoadItemsClick() {
     m_session.markSaved();
     if (const NodeId first = m_session.tree().firstTopLevel(); first != kNoNode)
         makeCurrent(first);
+}
+
+// ---- Imports ------------------------------------------------------------------------------
+
+std::optional<std::string> TreeEditor::chooseImport(const QString& title) {
+    Project& project = m_session.project();
+    if (!m_session.tree().empty() &&
+        !m_dialogs.confirm(m_window, project.options().isOn(Opt::NoNag),
+                           DialogService::Icon::Warning, tr("Warning"),
+                           tr("The imported menu replaces the menu tree.") + QLatin1Char('\r') +
+                               tr("Import it now?"),
+                           QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok))
+        return std::nullopt;
+    m_importDialog.title = title;
+    if (!m_dialogs.runFileDialog(m_window, m_importDialog))
+        return std::nullopt;
+    m_importDialog.initialDir =
+        QFileInfo(m_importDialog.fileName).absolutePath() + QLatin1Char('/');
+    return readWholeFile(localPath(m_importDialog.fileName));
+}
+
+void TreeEditor::showWarnings(const std::vector<std::string>& warnings) {
+    if (warnings.empty())
+        return;
+    QString text = tr("The menu was imported; some of the page could not be taken:");
+    for (const std::string& w : warnings)
+        text += QLatin1Char('\r') + toQt(w);
+    m_dialogs.showMessage(m_window, DialogService::Icon::Information, tr("Information"), text);
+}
+
+void TreeEditor::ImportPageClick() {
+    const std::optional<std::string> bytes = chooseImport(tr("Import menu from page"));
+    if (!bytes)
+        return;
+    Project& project = m_session.project();
+    const int language = project.options().isOn(Opt::DefLang1) ? 1 : 2;
+    const ImportedPage page = readAppletPage(*bytes, {language, {}});
+    m_session.changeProject(tr("Import Menu"), [&] {
+        applyImportedSettings(project.options(), page);
+        m_session.tree().assign(importedTree(page));
+    });
+    if (const NodeId first = m_session.tree().firstTopLevel(); first != kNoNode)
+        makeCurrent(first);
+    showWarnings(page.warnings);
+}
+
+void TreeEditor::ImportNavClick() {
+    const std::optional<std::string> bytes = chooseImport(tr("Import navigation list"));
+    if (!bytes)
+        return;
+    const int language = m_session.project().options().isOn(Opt::DefLang1) ? 1 : 2;
+    const ImportedNavigation nav = readNavigationList(*bytes, {language, {}});
+    m_session.changeWholeTree(tr("Import Navigation List"),
+                              [&] { m_session.tree().assign(nav.tree); });
+    if (const NodeId first = m_session.tree().firstTopLevel(); first != kNoNode)
+        makeCurrent(first);
+    showWarnings(nav.warnings);
 }
 
 } // namespace tarvinex::ui

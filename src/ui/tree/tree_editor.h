@@ -4,6 +4,9 @@
 
 #include <QObject>
 #include <QPersistentModelIndex>
+#include <optional>
+#include <string>
+#include <vector>
 
 class QLineEdit;
 class QPoint;
@@ -40,7 +43,8 @@ class TreeEditor : public QObject {
 
 public:
     TreeEditor(Session& session, DialogService& dialogs, StructurePage& page, QWidget* window,
-               FileDialogState& loadTreeDialog, FileDialogState& saveTreeDialog);
+               FileDialogState& loadTreeDialog, FileDialogState& saveTreeDialog,
+               FileDialogState& importDialog);
 
     NodeId currentNode() const;
     NodeId selectedNode() const;
@@ -64,6 +68,10 @@ public:
     // Shows the save-tree dialog and saves the tree to the chosen file, which becomes the
     // remembered tree file. False when the dialog was cancelled.
     bool saveTreeThroughDialog();
+    // A menu from a page that holds the applet block (its options and HTML fragments too), or
+    // from a page's navigation list. The labels go to the default preview language.
+    void ImportPageClick();
+    void ImportNavClick();
 
     // Keyboard moves of the selected node: swap with the previous or next sibling, become the
     // last child of the previous sibling, become the next sibling of the parent.
@@ -91,6 +99,10 @@ private:
     void showFields(const ItemFields& fields);
     void setField(QLineEdit* field, const std::string& text);
     void keyboardMove(NodeId parent, std::size_t row, const QString& action);
+    // The import dialog and the question before an import replaces the tree; the chosen file's
+    // bytes, or nothing when the user cancelled.
+    std::optional<std::string> chooseImport(const QString& title);
+    void showWarnings(const std::vector<std::string>& warnings);
 
     Session& m_session;
     DialogService& m_dialogs;
@@ -98,6 +110,7 @@ private:
     QWidget* m_window;
     FileDialogState& m_loadTreeDialog;
     FileDialogState& m_saveTreeDialog;
+    FileDialogState& m_importDialog;
     QPersistentModelIndex m_current; // CurrentNode
     bool m_treeChanging = false;     // TreeChanging: set only through a scope while a handler runs
 };
