@@ -5,6 +5,7 @@
 #include "io/text_file.h"
 #include "model/menu_tree.h"
 #include "model/options.h"
+#include "store/page_import.h"
 #include "store/tree_file.h"
 #include "tree_maker.h"
 
@@ -91,10 +92,28 @@ void BM_CliGenerate(benchmark::State& state) {
     peakMemory(state);
 }
 
+// A page with the applet block read back (tree, options, fragments), as `import page` does.
+void BM_ImportPage(benchmark::State& state) {
+    MenuTree tree;
+    readTreeText(tree, bench::makeTreeFile(static_cast<std::size_t>(state.range(0)), 1,
+                                           bench::LineShape::Short));
+    const std::string page =
+        generate(GeneratorOptions(), tree, GenerationMode::FullPage, 1).toFileBytes();
+    for (auto _ : state) {
+        const ImportedPage imported = readAppletPage(page, {1, {}});
+        MenuTree back;
+        back.assign(importedTree(imported));
+        benchmark::DoNotOptimize(back.size());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(page.size()));
+    peakMemory(state);
+}
+
 BENCHMARK(BM_ReadTreeFile)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GenerateFullPage)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadAndGenerate)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CliGenerate)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportPage)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // Remove the tree files when the program ends.
 struct Cleanup {
