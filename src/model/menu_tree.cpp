@@ -62,30 +62,32 @@ bool MenuTree::isInSubtree(NodeId node, NodeId root) const {
     return false;
 }
 
-NodeId MenuTree::nextInPreorder(NodeId id) const {
-    if (m_nodes[id].firstChild != kNoNode)
-        return m_nodes[id].firstChild;
-    while (id != kNoNode && m_nodes[id].next == kNoNode)
-        id = m_nodes[id].parent;
-    return id == kNoNode ? kNoNode : m_nodes[id].next;
-}
-
 std::size_t MenuTree::nodeIndex(NodeId id) const {
     std::size_t index = 0;
-    for (NodeId n = m_firstRoot; n != kNoNode; n = nextInPreorder(n), ++index) {
-        if (n == id)
-            return index;
-    }
-    TARVINEX_FAIL("node is not in the tree");
+    bool found = false;
+    forEachInSubtree(kNoNode, [&](NodeId n, int) {
+        if (n == id) {
+            found = true;
+            return false;
+        }
+        ++index;
+        return true;
+    });
+    TARVINEX_ASSERT(found, "node is not in the tree");
+    return index;
 }
 
 NodeId MenuTree::nodeAt(std::size_t index) const {
-    NodeId n = m_firstRoot;
-    while (n != kNoNode && index > 0) {
-        n = nextInPreorder(n);
-        --index;
-    }
-    return n;
+    NodeId at = kNoNode;
+    forEachInSubtree(kNoNode, [&](NodeId n, int) {
+        if (index > 0) {
+            --index;
+            return true;
+        }
+        at = n;
+        return false;
+    });
+    return at;
 }
 
 std::size_t MenuTree::longLength(NodeId id) const {
@@ -248,18 +250,9 @@ void MenuTree::removeSubtree(NodeId id) {
     if (report)
         m_observer->nodeAboutToBeRemoved(formerParent, row(id));
     unlink(id);
-    // Collect the detached subtree in pre-order, then free its slots.
+    // Collect the detached subtree, then free its slots (the walk follows the links it frees).
     std::vector<NodeId> doomed;
-    for (NodeId k = id; k != kNoNode;) {
-        doomed.push_back(k);
-        if (m_nodes[k].firstChild != kNoNode) {
-            k = m_nodes[k].firstChild;
-            continue;
-        }
-        while (k != id && m_nodes[k].next == kNoNode)
-            k = m_nodes[k].parent;
-        k = k == id ? kNoNode : m_nodes[k].next;
-    }
+    forEachInSubtree(id, [&](NodeId k, int) { doomed.push_back(k); });
     for (NodeId k : doomed) {
         m_garbage += textLength(k);
         release(k);
@@ -321,28 +314,10 @@ bool MenuTree::moveBefore(NodeId node, NodeId target) {
 
 TreeCopy MenuTree::copy(NodeId node) const {
     TreeCopy out;
-    const auto take = [&](NodeId id, std::uint32_t level) {
-        out.levels.push_back(level);
+    forEachInSubtree(node, [&](NodeId id, int depth) {
+        out.levels.push_back(static_cast<std::uint32_t>(depth));
         out.texts.emplace_back(text(id));
-    };
-    if (node == kNoNode) {
-        forEachPreorder([&](NodeId id, int level) { take(id, static_cast<std::uint32_t>(level)); });
-        return out;
-    }
-    std::uint32_t depth = 0;
-    for (NodeId k = node; k != kNoNode;) {
-        take(k, depth);
-        if (m_nodes[k].firstChild != kNoNode) {
-            k = m_nodes[k].firstChild;
-            ++depth;
-            continue;
-        }
-        while (k != node && m_nodes[k].next == kNoNode) {
-            k = m_nodes[k].parent;
-            --depth;
-        }
-        k = k == node ? kNoNode : m_nodes[k].next;
-    }
+    });
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -97,13 +98,23 @@ public:
     bool isInSubtree(NodeId node, NodeId root) const;
 
     // Depth-first pre-order.
-    NodeId nextInPreorder(NodeId id) const;
+    NodeId nextInPreorder(NodeId id) const {
+        int depth = 0;
+        return preorderStep(id, kNoNode, depth);
+    }
     std::size_t nodeIndex(NodeId id) const;
     NodeId nodeAt(std::size_t index) const;
 
+    // Calls f(NodeId, int depth) for root and every node below it in pre-order, depth counted
+    // from root; root kNoNode: every node of the tree, depth being the node's level. An f that
+    // returns bool stops the walk by returning false. f must not change the tree's structure.
+    template <class F>
+    void forEachInSubtree(NodeId root, F&& f) const;
     // Calls f(NodeId, int level) for every node in pre-order.
     template <class F>
-    void forEachPreorder(F&& f) const;
+    void forEachPreorder(F&& f) const {
+        forEachInSubtree(kNoNode, std::forward<F>(f));
+    }
 
     std::string_view text(NodeId id) const {
         const Node& n = m_nodes[id];
@@ -181,6 +192,20 @@ private:
     void setTextPlace(NodeId id, std::size_t offset, std::size_t length);
     static void checkTextEnd(std::size_t end);
     NodeId lastOf(NodeId first) const { return first == kNoNode ? kNoNode : m_nodes[first].prev; }
+    // The node after id in pre-order within root's subtree (root kNoNode: the whole tree), or
+    // kNoNode; depth follows the step down or up.
+    NodeId preorderStep(NodeId id, NodeId root, int& depth) const {
+        const Node& n = m_nodes[id];
+        if (n.firstChild != kNoNode) {
+            ++depth;
+            return n.firstChild;
+        }
+        while (id != root && m_nodes[id].next == kNoNode) {
+            id = m_nodes[id].parent;
+            --depth;
+        }
+        return id == root ? kNoNode : m_nodes[id].next;
+    }
 
     NodeId allocate();
     void release(NodeId id);
@@ -202,23 +227,16 @@ private:
 };
 
 template <class F>
-void MenuTree::forEachPreorder(F&& f) const {
-    NodeId id = m_firstRoot;
+void MenuTree::forEachInSubtree(NodeId root, F&& f) const {
     int depth = 0;
-    while (id != kNoNode) {
-        f(id, depth);
-        const Node& n = m_nodes[id];
-        if (n.firstChild != kNoNode) {
-            id = n.firstChild;
-            ++depth;
-            continue;
+    for (NodeId id = root == kNoNode ? m_firstRoot : root; id != kNoNode;
+         id = preorderStep(id, root, depth)) {
+        if constexpr (std::is_same_v<std::invoke_result_t<F&, NodeId, int>, bool>) {
+            if (!f(id, depth))
+                return;
+        } else {
+            f(id, depth);
         }
-        while (id != kNoNode && m_nodes[id].next == kNoNode) {
-            id = m_nodes[id].parent;
-            --depth;
-        }
-        if (id != kNoNode)
-            id = m_nodes[id].next;
     }
 }
 
