@@ -348,34 +348,9 @@ void MenuTree::reserveNodes(std::size_t count) {
 }
 
 NodeId MenuTree::appendChildSpan(NodeId parent, std::size_t offset, std::size_t length) {
-    const TextStore::Place text = m_texts.adopt(offset, length);
+    const NodeId id = allocate(m_texts.adopt(offset, length));
+    link(id, parent, kNoNode);
     ++m_count;
-    const std::size_t next = m_nodes.size();
-    if (m_freeList != kNoNode || next == m_nodes.capacity() || next >= kFreeMark) {
-        const NodeId id = allocate(text);
-        link(id, parent, kNoNode);
-        return id;
-    }
-    // A bulk load: a fresh slot at the end, room reserved.
-    const NodeId id = static_cast<NodeId>(next);
-    Node n;
-    n.text = text;
-    n.parent = parent;
-    NodeId& first = parent == kNoNode ? m_firstRoot : m_nodes[parent].firstChild;
-    if (parent == kNoNode)
-        ++m_rootCount;
-    else
-        ++m_nodes[parent].childCount;
-    if (first == kNoNode) {
-        first = id;
-        n.prev = id;
-    } else {
-        const NodeId last = m_nodes[first].prev;
-        m_nodes[last].next = id;
-        m_nodes[first].prev = id;
-        n.prev = last;
-    }
-    m_nodes.push_back(n); // within the capacity: `first` stays valid up to here
     return id;
 }
 
