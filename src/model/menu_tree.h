@@ -19,11 +19,12 @@
 // recursion, so depth is unbounded: the one pre-order walk is forEachInSubtree. A NodeId stays
 // valid until its node is removed; removed slots are reused by later nodes.
 //
-// Data flow: a tree file is read whole into one buffer, which the store adopts as it is
-// (beginReset); each line becomes a node appended as the last child of its parent
-// (appendChildSpan), its text left where it lies in the buffer. Edits append new texts to the
-// same buffer and leave garbage behind, which the store packs away once it outweighs the live
-// texts. Saving and generating walk the nodes in pre-order and read each text where it lies.
+// Data flow: a tree file is read whole into one buffer (in UTF-8: converted first when the file
+// is Windows-1252), which the store adopts as it is (beginReset); each line becomes a node appended
+// as the last child of its parent (appendChildSpan), its text left where it lies in the buffer.
+// Edits append new texts to the same buffer and leave garbage behind, which the store packs away
+// once it outweighs the live texts. Saving and generating walk the nodes in pre-order and read each
+// text where it lies.
 //
 // Changes reach one observer, an item model for a view, in the shape of Qt's item-model
 // notifications: one node inserted, removed or moved (with its subtree) at a time, each announced
