@@ -103,25 +103,27 @@ int MenuTree::icon(NodeId id, bool selected) const {
 }
 
 NodeId MenuTree::allocate(TextStore::Place text) {
-    Node node;
-    node.text = text;
-    // A bulk load, and any tree that only grew, takes fresh slots at the end.
+    // A bulk load, with room reserved, takes fresh slots at the end.
     const std::size_t end = m_nodes.size();
-    if (m_freeList != kNoNode || end >= kFreeMark) [[unlikely]]
-        return reuseSlot(node);
-    m_nodes.push_back(node);
+    if (m_freeList != kNoNode || end == m_nodes.capacity() || end >= kFreeMark) [[unlikely]]
+        return allocateSlowly(text);
+    m_nodes.emplace_back(text); // within the capacity
     return static_cast<NodeId>(end);
 }
 
-NodeId MenuTree::reuseSlot(const Node& node) {
-    if (m_freeList == kNoNode) {
-        m_texts.release(node.text); // no node to hold it
+NodeId MenuTree::allocateSlowly(TextStore::Place text) {
+    if (m_freeList != kNoNode) {
+        const NodeId id = m_freeList;
+        m_freeList = m_nodes[id].next;
+        m_nodes[id] = Node(text);
+        return id;
+    }
+    if (m_nodes.size() >= kFreeMark) {
+        m_texts.release(text); // no node to hold it
         throw std::length_error("too many menu items");
     }
-    const NodeId id = m_freeList;
-    m_freeList = m_nodes[id].next;
-    m_nodes[id] = node;
-    return id;
+    m_nodes.emplace_back(text);
+    return static_cast<NodeId>(m_nodes.size() - 1);
 }
 
 void MenuTree::release(NodeId id) {

@@ -173,6 +173,9 @@ public:
 
 private:
     struct Node {
+        Node() = default;
+        explicit Node(TextStore::Place place) : text(place) {}
+
         TextStore::Place text;
         NodeId parent = kNoNode;
         NodeId firstChild = kNoNode;
@@ -201,8 +204,9 @@ private:
 
     // A fresh slot (a free one, or one more at the end) holding an unlinked node with its text.
     NodeId allocate(TextStore::Place text);
-    // A removed node's slot for node; throws std::length_error when none is free.
-    NodeId reuseSlot(const Node& node);
+    // allocate() when no room is ready at the end: a freed slot, else one more at the end. Throws
+    // std::length_error when the tree is full.
+    NodeId allocateSlowly(TextStore::Place text);
     void release(NodeId id);
     // Links an unlinked node in among parent's children before `before` (kNoNode: at the end).
     void link(NodeId id, NodeId parent, NodeId before);
