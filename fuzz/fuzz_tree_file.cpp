@@ -1,12 +1,15 @@
 // The tree file reader: the tree it builds against a plain, character-by-character reading of
-// the same rules (levels, texts and the level message), the tree's own links checked node by
-// node, a tree file written and read again giving the same tree and the same bytes, and the
-// generation straight from the text giving the generation from the tree.
+// the same rules (levels, texts and the level message) over the file's text (UTF-8, or
+// Windows-1252 where the bytes are not valid UTF-8), the tree's own links checked node by node, a
+// tree file written and read again giving the same tree and the same bytes, and the generation
+// straight from the bytes, read in pieces with their encoding decided on the way, giving the
+// generation from the tree.
 #include "codegen/generator.h"
 #include "fuzz_check.h"
 #include "io/error.h"
 #include "model/menu_tree.h"
 #include "model/options.h"
+#include "model/text_encoding.h"
 #include "store/tree_file.h"
 
 #include <algorithm>
@@ -83,7 +86,37 @@ struct Collect : CodeSink {
     void write(std::string_view piece) override { bytes += piece; }
 };
 
-// Generating from the text in pieces, as a file is read, gives what generating from the tree
+// Bytes handed over in pieces the way readFileInPieces hands over a file's, with the rest of
+// them to read ahead in.
+class BytesInPieces : public ReadAhead {
+public:
+    BytesInPieces(std::string_view bytes, std::size_t pieceSize)
+        : m_bytes(bytes), m_pieceSize(pieceSize) {}
+
+    void readAll(const LookingPieceReader& use) {
+        std::string buffer;
+        for (bool last = false; !last;) {
+            const std::size_t take = std::min(m_pieceSize, m_bytes.size() - m_next);
+            buffer.append(m_bytes.substr(m_next, take));
+            m_next += take;
+            last = m_next == m_bytes.size();
+            buffer.erase(0, use(buffer, last, *this));
+        }
+    }
+    void read(const std::function<bool(std::string_view)>& look) override {
+        for (std::size_t at = m_next; at < m_bytes.size(); at += m_pieceSize) {
+            if (!look(m_bytes.substr(at, m_pieceSize)))
+                return;
+        }
+    }
+
+private:
+    std::string_view m_bytes;
+    std::size_t m_pieceSize;
+    std::size_t m_next = 0;
+};
+
+// Generating from the bytes in pieces, as a file is read, gives what generating from the tree
 // gives, or the tree's error. The piece size comes from the input.
 void checkGenerationFromText(std::string_view bytes, const MenuTree& tree, const std::string& error,
                              const std::uint8_t* data, std::size_t size) {
@@ -94,15 +127,12 @@ void checkGenerationFromText(std::string_view bytes, const MenuTree& tree, const
     std::string streamedError;
     try {
         TreeTextGenerator generator(streamed, options, GenerationMode::FullPage, language, 0);
-        std::string buffer;
-        std::size_t next = 0;
-        for (bool last = false; !last;) {
-            const std::size_t take = std::min(pieceSize, bytes.size() - next);
-            buffer.append(bytes.substr(next, take));
-            next += take;
-            last = next == bytes.size();
-            buffer.erase(0, generator.items(buffer, last));
-        }
+        Utf8FromFilePieces text(
+            [&](std::string_view piece, bool last) { return generator.items(piece, last); });
+        BytesInPieces(bytes, pieceSize)
+            .readAll([&](std::string_view piece, bool last, ReadAhead& ahead) {
+                return text(piece, last, ahead);
+            });
         generator.finish();
     } catch (const Error& e) {
         streamedError = e.what();
@@ -115,11 +145,22 @@ void checkGenerationFromText(std::string_view bytes, const MenuTree& tree, const
     FUZZ_CHECK(streamed.bytes == whole.bytes);
 }
 
+// The check of UTF-8 in pieces agrees with the check of the whole.
+void checkUtf8InPieces(std::string_view bytes, std::size_t pieceSize) {
+    Utf8Check check;
+    for (std::size_t at = 0; at < bytes.size(); at += pieceSize)
+        check.add(bytes.substr(at, pieceSize));
+    FUZZ_CHECK(check.valid() == isValidUtf8(bytes));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes = fuzz::asText(data, size);
-    const Reading expected = readPlainly(bytes);
+    const std::string text = utf8FromFileText(std::string(bytes));
+    FUZZ_CHECK(isValidUtf8(text));
+    const Reading expected = readPlainly(text);
+    checkUtf8InPieces(bytes, size == 0 ? 1 : data[0] % 7 + 1);
 
     MenuTree tree;
     std::string error;
@@ -139,6 +180,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             return 0;
     }
     const std::string written = treeFileBytes(tree);
+    FUZZ_CHECK(isValidUtf8(written));
     MenuTree back;
     readTreeText(back, written);
     FUZZ_CHECK(back.copy(kNoNode) == expected.nodes);

@@ -57,11 +57,12 @@ void appendMenuItemLines(GeneratedCode& out, const MenuTree& tree, int language)
 std::string menuItemsFileBytes(const MenuTree& tree, int language);
 void menuItemsFileInto(CodeSink& sink, const MenuTree& tree, int language);
 
-// Generation straight from the bytes of a menu tree file, piece by piece as they are read, with
-// no tree built: a file's lines are the tree's nodes in pre-order. The sink receives the bytes
+// Generation straight from the text of a menu tree file, piece by piece as it is read, with no
+// tree built: a file's lines are the tree's nodes in pre-order. The text is UTF-8: a file's bytes
+// go through Utf8FromFilePieces first (generateFromTreeFile does so). The sink receives the bytes
 // that generateInto (or menuItemsFileInto) hands on for the tree readTreeText makes of the same
-// bytes; where that reading fails, items() throws the same Error. A failed generation leaves
-// the sink with part of the output: give it a sink that can be thrown away.
+// text; where that reading fails, items() throws the same Error. A failed generation leaves the
+// sink with part of the output: give it a sink that can be thrown away.
 class TreeTextGenerator {
 public:
     // Hands on what comes before the items. expectedBytes: about how large the tree file is.

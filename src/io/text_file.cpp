@@ -167,21 +167,106 @@ std::string readWholeFile(const std::string& path) {
     return data;
 }
 
+namespace {
+
+// The file behind readFileInPieces: read on in order, and read ahead without moving on.
+class PieceSource final : public ReadAhead {
+public:
+    PieceSource(int fd, const std::string& path, bool seekable, std::size_t pieceSize)
+        : m_fd(fd), m_path(path), m_seekable(seekable), m_pieceSize(pieceSize) {}
+
+    // Reads on into buffer[0, size) until it is full or the file ends; returns how many bytes.
+    std::size_t readOn(char* buffer, std::size_t size) {
+        std::size_t held = 0;
+        if (m_keptFrom < m_kept.size()) {
+            held = std::min(size, m_kept.size() - m_keptFrom);
+            std::memcpy(buffer, m_kept.data() + m_keptFrom, held);
+            m_keptFrom += held;
+        }
+        const ssize_t n = readUpTo(m_fd, buffer + held, size - held);
+        if (n < 0)
+            fail();
+        m_position += static_cast<std::size_t>(n);
+        return held + static_cast<std::size_t>(n);
+    }
+
+    void read(const std::function<bool(std::string_view)>& look) override {
+        if (!m_seekable) {
+            keepTheRest();
+            for (std::size_t at = m_keptFrom; at < m_kept.size(); at += m_pieceSize) {
+                if (!look(std::string_view(m_kept).substr(at, m_pieceSize)))
+                    return;
+            }
+            return;
+        }
+        std::unique_ptr<char[]> buffer(new char[m_pieceSize]);
+        for (std::size_t at = m_position;;) {
+            const ssize_t n = ::pread(m_fd, buffer.get(), m_pieceSize, static_cast<off_t>(at));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                fail();
+            if (n == 0 || !look(std::string_view(buffer.get(), static_cast<std::size_t>(n))))
+                return;
+            at += static_cast<std::size_t>(n);
+        }
+    }
+
+private:
+    [[noreturn]] void fail() const { throw Error("Cannot open file " + m_path); }
+
+    // Reads the rest of a stream into m_kept, where the pieces then take it from.
+    void keepTheRest() {
+        if (m_keptAll)
+            return;
+        m_kept.erase(0, m_keptFrom);
+        m_keptFrom = 0;
+        for (;;) {
+            const std::size_t held = m_kept.size();
+            m_kept.resize(held + std::max<std::size_t>(m_pieceSize, 4096));
+            const ssize_t n = readUpTo(m_fd, m_kept.data() + held, m_kept.size() - held);
+            if (n < 0)
+                fail();
+            m_kept.resize(held + static_cast<std::size_t>(n));
+            if (n == 0)
+                break;
+        }
+        m_keptAll = true;
+    }
+
+    int m_fd;
+    const std::string& m_path;
+    bool m_seekable;
+    std::size_t m_pieceSize;
+    std::size_t m_position = 0; // where reading on goes on, in a regular file
+    std::string m_kept;         // a stream's rest, read ahead
+    std::size_t m_keptFrom = 0; // how much of m_kept reading on has taken
+    bool m_keptAll = false;
+};
+
+} // namespace
+
 void readFileInPieces(const std::string& path, const PieceReader& use, std::size_t pieceSize) {
+    readFileInPieces(
+        path, [&](std::string_view bytes, bool last, ReadAhead&) { return use(bytes, last); },
+        pieceSize);
+}
+
+void readFileInPieces(const std::string& path, const LookingPieceReader& use,
+                      std::size_t pieceSize) {
     struct stat st {};
     Fd fd(openForReading(path, st));
+    pieceSize = std::max<std::size_t>(pieceSize, 1);
+    PieceSource source(fd.get(), path, S_ISREG(st.st_mode), pieceSize);
     // Not a std::string: filling it with zeros first would fault its pages in one by one.
-    std::size_t capacity = std::max<std::size_t>(pieceSize, 1);
+    std::size_t capacity = pieceSize;
     std::unique_ptr<char[]> buffer(new char[capacity]);
     prefaultBuffer(buffer.get(), capacity);
     std::size_t held = 0;
     for (;;) {
-        const ssize_t n = readUpTo(fd.get(), buffer.get() + held, capacity - held);
-        if (n < 0)
-            throw Error("Cannot open file " + path);
-        held += static_cast<std::size_t>(n);
+        held += source.readOn(buffer.get() + held, capacity - held);
         const bool last = held < capacity;
-        const std::size_t used = use(std::string_view(buffer.get(), held), last);
+        const std::size_t used = use(std::string_view(buffer.get(), held), last, source);
         if (last)
             return;
         if (used == 0) {

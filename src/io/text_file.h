@@ -35,14 +35,35 @@ namespace tarvinex {
 // Throws Error "Cannot open file <path>" when the file cannot be opened or read.
 std::string readWholeFile(const std::string& path);
 
+// The rest of a file being read in pieces, after the bytes handed over so far, for a reader that
+// must look further on before it can use a piece. Reading ahead does not move the pieces on: they
+// go on where they were.
+class ReadAhead {
+public:
+    // Calls look(bytes) with the rest, piece by piece, until look returns false or the rest ends.
+    // Throws Error "Cannot open file <path>" when reading fails.
+    virtual void read(const std::function<bool(std::string_view bytes)>& look) = 0;
+
+protected:
+    ~ReadAhead() = default;
+};
+
 // Takes the bytes not yet used and whether the file's end is among them (then no more come);
 // returns how many of them it used.
 using PieceReader = std::function<std::size_t(std::string_view bytes, bool last)>;
+// The same, with the rest of the file to read ahead in.
+using LookingPieceReader =
+    std::function<std::size_t(std::string_view bytes, bool last, ReadAhead& ahead)>;
 // Reads a file in pieces of about pieceSize bytes through one buffer, for files too large to
 // hold whole. The bytes a piece leaves unused come again at the front of the next one; when a
 // full buffer is left wholly unused, the buffer grows. Throws Error "Cannot open file <path>"
 // when the file cannot be opened or read.
+//
+// Reading ahead reads a regular file where it lies, in pieces of pieceSize bytes; a pipe or
+// other stream can only be read once, so reading ahead keeps its rest in memory.
 void readFileInPieces(const std::string& path, const PieceReader& use,
+                      std::size_t pieceSize = std::size_t{1} << 20);
+void readFileInPieces(const std::string& path, const LookingPieceReader& use,
                       std::size_t pieceSize = std::size_t{1} << 20);
 
 // The permissions of a new file; a replaced one keeps its own.

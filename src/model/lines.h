@@ -61,6 +61,14 @@ std::vector<std::string_view> splitLines(std::string_view text);
 // ends (CR LF, lone CR, lone LF).
 std::size_t lineCountBound(std::string_view text);
 
+// lineCountBound, and whether every byte is ASCII, in one pass: a loader of a large file learns
+// both for the price of one.
+struct LineSurvey {
+    std::size_t lineBound;
+    bool ascii;
+};
+LineSurvey surveyLines(std::string_view text);
+
 // Every lone CR, lone LF and CR LF made into CR LF.
 std::string normalizeLineBreaks(std::string_view text);
 

@@ -4,7 +4,6 @@
 #include "io/large_buffer.h"
 
 #include <algorithm>
-#include <limits>
 #include <stdexcept>
 
 namespace tarvinex {
@@ -62,80 +61,37 @@ bool MenuTree::isInSubtree(NodeId node, NodeId root) const {
     return false;
 }
 
-NodeId MenuTree::nextInPreorder(NodeId id) const {
-    if (m_nodes[id].firstChild != kNoNode)
-        return m_nodes[id].firstChild;
-    while (id != kNoNode && m_nodes[id].next == kNoNode)
-        id = m_nodes[id].parent;
-    return id == kNoNode ? kNoNode : m_nodes[id].next;
-}
-
 std::size_t MenuTree::nodeIndex(NodeId id) const {
     std::size_t index = 0;
-    for (NodeId n = m_firstRoot; n != kNoNode; n = nextInPreorder(n), ++index) {
-        if (n == id)
-            return index;
-    }
-    TARVINEX_FAIL("node is not in the tree");
+    bool found = false;
+    forEachInSubtree(kNoNode, [&](NodeId n, int) {
+        if (n == id) {
+            found = true;
+            return false;
+        }
+        ++index;
+        return true;
+    });
+    TARVINEX_ASSERT(found, "node is not in the tree");
+    return index;
 }
 
 NodeId MenuTree::nodeAt(std::size_t index) const {
-    NodeId n = m_firstRoot;
-    while (n != kNoNode && index > 0) {
-        n = nextInPreorder(n);
-        --index;
-    }
-    return n;
-}
-
-std::size_t MenuTree::longLength(NodeId id) const {
-    const auto it = m_longLengths.find(id);
-    TARVINEX_ASSERT(it != m_longLengths.end(), "a long text has its length recorded");
-    return it->second;
-}
-
-std::size_t MenuTree::textLength(NodeId id) const {
-    const std::uint32_t length = m_nodes[id].span & kLongText;
-    return length != kLongText ? length : longLength(id);
-}
-
-void MenuTree::checkTextEnd(std::size_t end) {
-    if (end >> 40 != 0)
-        throw std::length_error("item texts too long");
-}
-
-void MenuTree::setTextPlace(NodeId id, std::size_t offset, std::size_t length) {
-    checkTextEnd(offset);
-    Node& n = m_nodes[id];
-    n.offsetLow = static_cast<std::uint32_t>(offset);
-    const std::uint32_t high = static_cast<std::uint32_t>(offset >> 32) << 24;
-    if (length < kLongText) {
-        if ((n.span & kLongText) == kLongText)
-            m_longLengths.erase(id);
-        n.span = high | static_cast<std::uint32_t>(length);
-    } else {
-        m_longLengths[id] = length;
-        n.span = high | kLongText;
-    }
+    NodeId at = kNoNode;
+    forEachInSubtree(kNoNode, [&](NodeId n, int) {
+        if (index > 0) {
+            --index;
+            return true;
+        }
+        at = n;
+        return false;
+    });
+    return at;
 }
 
 void MenuTree::setText(NodeId id, std::string_view text) {
-    const std::size_t offset = textOffset(m_nodes[id]);
-    const std::size_t length = textLength(id);
-    if (text.size() <= length) {
-        // Shrinking in place; the tail becomes garbage.
-        text.copy(m_chars.data() + offset, text.size());
-        m_garbage += length - text.size();
-        setTextPlace(id, offset, text.size());
-        if (m_observer && !m_resetting)
-            m_observer->textChanged(id);
-        return;
-    }
-    checkTextEnd(m_chars.size() + text.size());
-    m_garbage += length;
-    setTextPlace(id, m_chars.size(), text.size());
-    m_chars.append(text);
-    maybeCompact();
+    if (m_texts.replace(m_nodes[id].text, text))
+        maybeCompact(); // the whole old text became garbage
     if (m_observer && !m_resetting)
         m_observer->textChanged(id);
 }
@@ -146,22 +102,32 @@ int MenuTree::icon(NodeId id, bool selected) const {
     return selected ? kIconSelectedPage : kIconPage;
 }
 
-NodeId MenuTree::allocate() {
+NodeId MenuTree::allocate(TextStore::Place text) {
+    // A bulk load, with room reserved, takes fresh slots at the end.
+    const std::size_t end = m_nodes.size();
+    if (m_freeList != kNoNode || end == m_nodes.capacity() || end >= kFreeMark) [[unlikely]]
+        return allocateSlowly(text);
+    m_nodes.emplace_back(text); // within the capacity
+    return static_cast<NodeId>(end);
+}
+
+NodeId MenuTree::allocateSlowly(TextStore::Place text) {
     if (m_freeList != kNoNode) {
         const NodeId id = m_freeList;
         m_freeList = m_nodes[id].next;
-        m_nodes[id] = Node{};
+        m_nodes[id] = Node(text);
         return id;
     }
-    if (m_nodes.size() >= kFreeMark)
+    if (m_nodes.size() >= kFreeMark) {
+        m_texts.release(text); // no node to hold it
         throw std::length_error("too many menu items");
-    m_nodes.emplace_back();
+    }
+    m_nodes.emplace_back(text);
     return static_cast<NodeId>(m_nodes.size() - 1);
 }
 
 void MenuTree::release(NodeId id) {
-    if ((m_nodes[id].span & kLongText) == kLongText)
-        m_longLengths.erase(id);
+    m_texts.release(m_nodes[id].text);
     m_nodes[id] = Node{};
     m_nodes[id].parent = kFreeMark;
     m_nodes[id].next = m_freeList;
@@ -220,7 +186,7 @@ void MenuTree::unlink(NodeId id) {
 }
 
 NodeId MenuTree::insertNode(NodeId parent, std::size_t row, std::string_view text) {
-    checkTextEnd(m_chars.size() + text.size());
+    m_texts.checkRoom(text.size());
     const std::size_t count = childCount(parent);
     if (row > count)
         row = count;
@@ -228,9 +194,7 @@ NodeId MenuTree::insertNode(NodeId parent, std::size_t row, std::string_view tex
     if (report)
         m_observer->nodeAboutToBeInserted(parent, row);
     const NodeId before = row == count ? kNoNode : childAt(parent, row);
-    const NodeId id = allocate();
-    setTextPlace(id, m_chars.size(), text.size());
-    m_chars.append(text);
+    const NodeId id = allocate(m_texts.append(text));
     link(id, parent, before);
     ++m_count;
     if (report)
@@ -248,22 +212,11 @@ void MenuTree::removeSubtree(NodeId id) {
     if (report)
         m_observer->nodeAboutToBeRemoved(formerParent, row(id));
     unlink(id);
-    // Collect the detached subtree in pre-order, then free its slots.
+    // Collect the detached subtree, then free its slots (the walk follows the links it frees).
     std::vector<NodeId> doomed;
-    for (NodeId k = id; k != kNoNode;) {
-        doomed.push_back(k);
-        if (m_nodes[k].firstChild != kNoNode) {
-            k = m_nodes[k].firstChild;
-            continue;
-        }
-        while (k != id && m_nodes[k].next == kNoNode)
-            k = m_nodes[k].parent;
-        k = k == id ? kNoNode : m_nodes[k].next;
-    }
-    for (NodeId k : doomed) {
-        m_garbage += textLength(k);
+    forEachInSubtree(id, [&](NodeId k, int) { doomed.push_back(k); });
+    for (NodeId k : doomed)
         release(k);
-    }
     m_count -= doomed.size();
     if (m_count == 0)
         resetStorage({}); // nothing left to keep: give the memory back, quietly
@@ -321,28 +274,10 @@ bool MenuTree::moveBefore(NodeId node, NodeId target) {
 
 TreeCopy MenuTree::copy(NodeId node) const {
     TreeCopy out;
-    const auto take = [&](NodeId id, std::uint32_t level) {
-        out.levels.push_back(level);
+    forEachInSubtree(node, [&](NodeId id, int depth) {
+        out.levels.push_back(static_cast<std::uint32_t>(depth));
         out.texts.emplace_back(text(id));
-    };
-    if (node == kNoNode) {
-        forEachPreorder([&](NodeId id, int level) { take(id, static_cast<std::uint32_t>(level)); });
-        return out;
-    }
-    std::uint32_t depth = 0;
-    for (NodeId k = node; k != kNoNode;) {
-        take(k, depth);
-        if (m_nodes[k].firstChild != kNoNode) {
-            k = m_nodes[k].firstChild;
-            ++depth;
-            continue;
-        }
-        while (k != node && m_nodes[k].next == kNoNode) {
-            k = m_nodes[k].parent;
-            --depth;
-        }
-        k = k == node ? kNoNode : m_nodes[k].next;
-    }
+    });
     return out;
 }
 
@@ -401,10 +336,7 @@ void MenuTree::beginReset(std::string chars) {
 void MenuTree::resetStorage(std::string chars) {
     m_nodes.clear();
     m_nodes.shrink_to_fit();
-    m_chars = std::move(chars);
-    m_longLengths.clear();
-    // Until nodes take their texts from it, the whole buffer belongs to none.
-    m_garbage = m_chars.size();
+    m_texts.reset(std::move(chars));
     m_firstRoot = m_freeList = kNoNode;
     m_count = 0;
     m_rootCount = 0;
@@ -418,40 +350,9 @@ void MenuTree::reserveNodes(std::size_t count) {
 }
 
 NodeId MenuTree::appendChildSpan(NodeId parent, std::size_t offset, std::size_t length) {
-    TARVINEX_ASSERT(offset <= m_chars.size() && length <= m_chars.size() - offset,
-                    "item text outside the loaded buffer");
-    checkTextEnd(offset);
-    m_garbage -= length;
+    const NodeId id = allocate(m_texts.adopt(offset, length));
+    link(id, parent, kNoNode);
     ++m_count;
-    const std::size_t next = m_nodes.size();
-    if (m_freeList != kNoNode || length >= kLongText || next == m_nodes.capacity() ||
-        next >= kFreeMark) {
-        const NodeId id = allocate();
-        setTextPlace(id, offset, length);
-        link(id, parent, kNoNode);
-        return id;
-    }
-    // A bulk load: a fresh slot at the end, room reserved, a short text.
-    const NodeId id = static_cast<NodeId>(next);
-    Node n;
-    n.offsetLow = static_cast<std::uint32_t>(offset);
-    n.span = static_cast<std::uint32_t>(offset >> 32) << 24 | static_cast<std::uint32_t>(length);
-    n.parent = parent;
-    NodeId& first = parent == kNoNode ? m_firstRoot : m_nodes[parent].firstChild;
-    if (parent == kNoNode)
-        ++m_rootCount;
-    else
-        ++m_nodes[parent].childCount;
-    if (first == kNoNode) {
-        first = id;
-        n.prev = id;
-    } else {
-        const NodeId last = m_nodes[first].prev;
-        m_nodes[last].next = id;
-        m_nodes[first].prev = id;
-        n.prev = last;
-    }
-    m_nodes.push_back(n); // within the capacity: `first` stays valid up to here
     return id;
 }
 
@@ -462,21 +363,14 @@ void MenuTree::endReset() {
 }
 
 void MenuTree::maybeCompact() {
-    constexpr std::size_t kMinGarbage = 1u << 20;
-    if (m_garbage < kMinGarbage || m_garbage * 2 < m_chars.size())
+    if (!m_texts.worthCompacting())
         return;
-    std::string packed;
-    packed.reserve(m_chars.size() - m_garbage);
-    for (NodeId id = 0; id < m_nodes.size(); ++id) {
-        if (m_nodes[id].parent == kFreeMark)
-            continue;
-        const std::size_t offset = packed.size();
-        const std::size_t length = textLength(id);
-        packed.append(m_chars, textOffset(m_nodes[id]), length);
-        setTextPlace(id, offset, length);
-    }
-    m_chars = std::move(packed);
-    m_garbage = 0;
+    m_texts.compact([&](const auto& move) {
+        for (Node& n : m_nodes) {
+            if (n.parent != kFreeMark)
+                move(n.text);
+        }
+    });
 }
 
 } // namespace tarvinex

@@ -1,20 +1,30 @@
 #pragma once
 
+#include "model/text_store.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 // The menu tree: an ordered forest of nodes, each carrying one Item text.
 //
-// Nodes live in one flat vector of 28-byte records linked by index (parent, first child,
-// previous/next sibling, the first sibling's "previous" being the last one); their texts live in
-// one shared character buffer. A million-node tree therefore costs two allocations, and every walk
-// over it is a loop, never a recursion, so depth is unbounded. A NodeId stays valid until its node
-// is removed; removed slots are reused by later nodes.
+// Two parts hold it. The nodes live in one flat vector of 28-byte records linked by index
+// (parent, first child, previous/next sibling, the first sibling's "previous" being the last one,
+// and the place of the node's text); their texts live in a TextStore, one shared character buffer.
+// A million-node tree therefore costs two allocations, and every walk over it is a loop, never a
+// recursion, so depth is unbounded: the one pre-order walk is forEachInSubtree. A NodeId stays
+// valid until its node is removed; removed slots are reused by later nodes.
+//
+// Data flow: a tree file is read whole into one buffer (in UTF-8: converted first when the file
+// is Windows-1252), which the store adopts as it is (beginReset); each line becomes a node appended
+// as the last child of its parent (appendChildSpan), its text left where it lies in the buffer.
+// Edits append new texts to the same buffer and leave garbage behind, which the store packs away
+// once it outweighs the live texts. Saving and generating walk the nodes in pre-order and read each
+// text where it lies.
 //
 // Changes reach one observer, an item model for a view, in the shape of Qt's item-model
 // notifications: one node inserted, removed or moved (with its subtree) at a time, each announced
@@ -97,19 +107,25 @@ public:
     bool isInSubtree(NodeId node, NodeId root) const;
 
     // Depth-first pre-order.
-    NodeId nextInPreorder(NodeId id) const;
+    NodeId nextInPreorder(NodeId id) const {
+        int depth = 0;
+        return preorderStep(id, kNoNode, depth);
+    }
     std::size_t nodeIndex(NodeId id) const;
     NodeId nodeAt(std::size_t index) const;
 
+    // Calls f(NodeId, int depth) for root and every node below it in pre-order, depth counted
+    // from root; root kNoNode: every node of the tree, depth being the node's level. An f that
+    // returns bool stops the walk by returning false. f must not change the tree's structure.
+    template <class F>
+    void forEachInSubtree(NodeId root, F&& f) const;
     // Calls f(NodeId, int level) for every node in pre-order.
     template <class F>
-    void forEachPreorder(F&& f) const;
-
-    std::string_view text(NodeId id) const {
-        const Node& n = m_nodes[id];
-        const std::uint32_t length = n.span & kLongText;
-        return {m_chars.data() + textOffset(n), length != kLongText ? length : longLength(id)};
+    void forEachPreorder(F&& f) const {
+        forEachInSubtree(kNoNode, std::forward<F>(f));
     }
+
+    std::string_view text(NodeId id) const { return m_texts.text(m_nodes[id].text); }
     void setText(NodeId id, std::string_view text);
 
     // Icon of a node, derived from its structure.
@@ -148,7 +164,7 @@ public:
     // with appendChildSpan take their text from that buffer without copying. Call endReset() when
     // done so that an observer sees one reset for the whole load.
     void beginReset(std::string chars);
-    std::string_view bulkText() const { return m_chars; }
+    std::string_view bulkText() const { return m_texts.chars(); }
     // Room for count nodes in all, put in place at once: count should not be far above the
     // number of nodes to come.
     void reserveNodes(std::size_t count);
@@ -156,12 +172,11 @@ public:
     void endReset();
 
 private:
-    // A text's place in m_chars: offset bits 0..31 in offsetLow, bits 32..39 in the top byte of
-    // span, the length in span's low 24 bits. A text of kLongText bytes or more keeps kLongText
-    // there and its length in m_longLengths.
     struct Node {
-        std::uint32_t offsetLow = 0;
-        std::uint32_t span = 0;
+        Node() = default;
+        explicit Node(TextStore::Place place) : text(place) {}
+
+        TextStore::Place text;
         NodeId parent = kNoNode;
         NodeId firstChild = kNoNode;
         NodeId next = kNoNode; // kNoNode after the last sibling
@@ -170,29 +185,37 @@ private:
     };
     static_assert(sizeof(Node) == 28, "a node record stays small: a million cost 28 MB");
     static constexpr NodeId kFreeMark = 0xFFFFFFFEu;
-    static constexpr std::uint32_t kLongText = 0xFFFFFFu;
 
-    static std::size_t textOffset(const Node& n) {
-        return n.offsetLow | static_cast<std::size_t>(n.span >> 24) << 32;
-    }
-    std::size_t longLength(NodeId id) const;
-    std::size_t textLength(NodeId id) const;
-    // Throws std::length_error when the offset is beyond what a node records (1 TiB).
-    void setTextPlace(NodeId id, std::size_t offset, std::size_t length);
-    static void checkTextEnd(std::size_t end);
     NodeId lastOf(NodeId first) const { return first == kNoNode ? kNoNode : m_nodes[first].prev; }
+    // The node after id in pre-order within root's subtree (root kNoNode: the whole tree), or
+    // kNoNode; depth follows the step down or up.
+    NodeId preorderStep(NodeId id, NodeId root, int& depth) const {
+        const Node& n = m_nodes[id];
+        if (n.firstChild != kNoNode) {
+            ++depth;
+            return n.firstChild;
+        }
+        while (id != root && m_nodes[id].next == kNoNode) {
+            id = m_nodes[id].parent;
+            --depth;
+        }
+        return id == root ? kNoNode : m_nodes[id].next;
+    }
 
-    NodeId allocate();
+    // A fresh slot (a free one, or one more at the end) holding an unlinked node with its text.
+    NodeId allocate(TextStore::Place text);
+    // allocate() when no room is ready at the end: a freed slot, else one more at the end. Throws
+    // std::length_error when the tree is full.
+    NodeId allocateSlowly(TextStore::Place text);
     void release(NodeId id);
+    // Links an unlinked node in among parent's children before `before` (kNoNode: at the end).
     void link(NodeId id, NodeId parent, NodeId before);
     void unlink(NodeId id);
     void maybeCompact();
     void resetStorage(std::string chars);
 
     std::vector<Node> m_nodes;
-    std::string m_chars;
-    std::unordered_map<NodeId, std::size_t> m_longLengths;
-    std::size_t m_garbage = 0;
+    TextStore m_texts;
     NodeId m_firstRoot = kNoNode;
     NodeId m_freeList = kNoNode;
     std::size_t m_count = 0;
@@ -202,23 +225,16 @@ private:
 };
 
 template <class F>
-void MenuTree::forEachPreorder(F&& f) const {
-    NodeId id = m_firstRoot;
+void MenuTree::forEachInSubtree(NodeId root, F&& f) const {
     int depth = 0;
-    while (id != kNoNode) {
-        f(id, depth);
-        const Node& n = m_nodes[id];
-        if (n.firstChild != kNoNode) {
-            id = n.firstChild;
-            ++depth;
-            continue;
+    for (NodeId id = root == kNoNode ? m_firstRoot : root; id != kNoNode;
+         id = preorderStep(id, root, depth)) {
+        if constexpr (std::is_same_v<std::invoke_result_t<F&, NodeId, int>, bool>) {
+            if (!f(id, depth))
+                return;
+        } else {
+            f(id, depth);
         }
-        while (id != kNoNode && m_nodes[id].next == kNoNode) {
-            id = m_nodes[id].parent;
-            --depth;
-        }
-        if (id != kNoNode)
-            id = m_nodes[id].next;
     }
 }
 

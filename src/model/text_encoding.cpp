@@ -1,6 +1,12 @@
 #include "model/text_encoding.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tarvinex {
 
@@ -26,62 +32,177 @@ void appendUtf8(std::string& out, std::uint32_t c) {
     }
 }
 
+// The first byte from p on that is not ASCII, or end. Most texts are ASCII through and through:
+// 32 bytes at a time where the processor has SSE2, else 8.
+const char* skipAscii(const char* p, const char* end) {
+#if defined(__SSE2__)
+    while (end - p >= 32) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+        if (_mm_movemask_epi8(_mm_or_si128(a, b)) != 0)
+            break;
+        p += 32;
+    }
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        if (const int high = _mm_movemask_epi8(v); high != 0)
+            return p + __builtin_ctz(static_cast<unsigned>(high));
+        p += 16;
+    }
+#else
+    while (end - p >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        if ((word & 0x8080808080808080u) != 0)
+            break;
+        p += 8;
+    }
+#endif
+    while (p != end && static_cast<unsigned char>(*p) < 0x80)
+        ++p;
+    return p;
+}
+
+// How far bytes are valid UTF-8: up to `valid`, where a character begins that is either broken
+// or, with cutShort, a correct start that the bytes end too early to finish.
+struct Utf8Scan {
+    std::size_t valid;
+    bool cutShort;
+};
+
+Utf8Scan scanUtf8(std::string_view bytes) {
+    const char* const begin = bytes.data();
+    const char* const end = begin + bytes.size();
+    const char* p = begin;
+    for (;;) {
+        p = skipAscii(p, end);
+        if (p == end)
+            return {bytes.size(), false};
+        const auto lead = static_cast<unsigned char>(*p);
+        const auto at = static_cast<std::size_t>(p - begin);
+        // The length, and the range of the second byte: it rules out overlong forms, the
+        // surrogates (U+D800..U+DFFF) and anything beyond U+10FFFF.
+        std::size_t length;
+        unsigned char low = 0x80, high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return {at, false};
+        }
+        const std::size_t present = std::min(length, static_cast<std::size_t>(end - p));
+        for (std::size_t k = 1; k < present; ++k) {
+            const auto next = static_cast<unsigned char>(p[k]);
+            if (next < low || next > high)
+                return {at, false};
+            low = 0x80;
+            high = 0xBF;
+        }
+        if (present < length)
+            return {at, true};
+        p += length;
+    }
+}
+
 } // namespace
 
 bool isValidUtf8(std::string_view bytes) {
-    std::size_t i = 0;
-    const std::size_t n = bytes.size();
-    while (i < n) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        if (b < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t length;
-        std::uint32_t c;
-        if (b >= 0xC2 && b <= 0xDF) {
-            length = 2;
-            c = b & 0x1F;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            length = 3;
-            c = b & 0x0F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            length = 4;
-            c = b & 0x07;
-        } else {
-            return false;
-        }
-        if (n - i < length)
-            return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto cont = static_cast<unsigned char>(bytes[i + k]);
-            if ((cont & 0xC0) != 0x80)
+    return scanUtf8(bytes).valid == bytes.size();
+}
+
+bool Utf8Check::add(std::string_view piece) {
+    if (m_broken)
+        return false;
+    if (m_pendingSize > 0) {
+        // Finish the character the pieces before began: a character has at most four bytes.
+        char joined[4];
+        const std::size_t take = std::min(piece.size(), sizeof joined - m_pendingSize);
+        std::memcpy(joined, m_pending, m_pendingSize);
+        std::memcpy(joined + m_pendingSize, piece.data(), take);
+        const Utf8Scan scan = scanUtf8(std::string_view(joined, m_pendingSize + take));
+        if (scan.valid == 0) {
+            if (!scan.cutShort) {
+                m_broken = true;
                 return false;
-            c = (c << 6) | (cont & 0x3F);
+            }
+            // Still unfinished: the whole piece was too short to finish it.
+            std::memcpy(m_pending + m_pendingSize, piece.data(), take);
+            m_pendingSize += take;
+            return true;
         }
-        // No overlong forms, no surrogates, nothing beyond U+10FFFF.
-        if ((length == 3 && c < 0x800) || (length == 4 && (c < 0x10000 || c > 0x10FFFF)) ||
-            (c >= 0xD800 && c <= 0xDFFF))
-            return false;
-        i += length;
+        // The character is whole; the piece goes on after it.
+        piece.remove_prefix(scan.valid - m_pendingSize);
+        m_pendingSize = 0;
     }
+    const Utf8Scan scan = scanUtf8(piece);
+    if (scan.valid == piece.size())
+        return true;
+    if (!scan.cutShort) {
+        m_broken = true;
+        return false;
+    }
+    m_pendingSize = piece.size() - scan.valid;
+    std::memcpy(m_pending, piece.data() + scan.valid, m_pendingSize);
     return true;
 }
 
 std::string windows1252ToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 4);
-    for (const char ch : bytes) {
-        const auto b = static_cast<unsigned char>(ch);
-        appendUtf8(out, b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : b);
-    }
+    appendWindows1252AsUtf8(out, bytes);
     return out;
+}
+
+void appendWindows1252AsUtf8(std::string& out, std::string_view bytes) {
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    while (p != end) {
+        // ASCII stays as it is, a run at a time.
+        const char* const other = skipAscii(p, end);
+        out.append(p, static_cast<std::size_t>(other - p));
+        if (other == end)
+            return;
+        const auto b = static_cast<unsigned char>(*other);
+        appendUtf8(out, b < 0xA0 ? kHigh[b - 0x80] : b);
+        p = other + 1;
+    }
 }
 
 std::string utf8FromFileText(std::string bytes) {
     if (isValidUtf8(bytes))
         return bytes;
     return windows1252ToUtf8(bytes);
+}
+
+std::size_t Utf8FromFilePieces::operator()(std::string_view bytes, bool last, ReadAhead& ahead) {
+    if (m_reading == Reading::Ascii) {
+        const char* const end = bytes.data() + bytes.size();
+        const char* const other = skipAscii(bytes.data() + m_checked, end);
+        if (other == end) {
+            const std::size_t used = m_use(bytes, last);
+            m_checked = bytes.size() - used;
+            return used;
+        }
+        // What came before is ASCII, the same in both readings: the rest of the file decides.
+        Utf8Check check;
+        if (check.add(std::string_view(other, static_cast<std::size_t>(end - other))) && !last)
+            ahead.read([&](std::string_view more) { return check.add(more); });
+        m_reading = check.valid() ? Reading::Utf8 : Reading::Windows1252;
+    }
+    if (m_reading == Reading::Utf8)
+        return m_use(bytes, last);
+    // Each byte converts on its own, so the pieces may fall anywhere; what `use` leaves waits
+    // here, converted, and the file's bytes count as used.
+    appendWindows1252AsUtf8(m_converted, bytes);
+    m_converted.erase(0, m_use(m_converted, last));
+    return bytes.size();
 }
 
 } // namespace tarvinex

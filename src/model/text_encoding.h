@@ -1,5 +1,8 @@
 #pragma once
 
+#include "io/text_file.h"
+
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -10,11 +13,51 @@ namespace tarvinex {
 
 bool isValidUtf8(std::string_view bytes);
 
+// Tells whether bytes that come in pieces are valid UTF-8; a character may be split across pieces.
+class Utf8Check {
+public:
+    // Takes the next piece. False once the bytes so far cannot begin valid UTF-8.
+    bool add(std::string_view piece);
+    // Whether all the bytes taken are valid UTF-8, with no character left unfinished.
+    bool valid() const { return !m_broken && m_pendingSize == 0; }
+
+private:
+    char m_pending[3] = {}; // the start of a character the next piece finishes
+    std::size_t m_pendingSize = 0;
+    bool m_broken = false;
+};
+
 // Each byte as its Windows-1252 character, in UTF-8. The five bytes the code page leaves
 // undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) become the control characters of the same number.
 std::string windows1252ToUtf8(std::string_view bytes);
+// The same, appended to out.
+void appendWindows1252AsUtf8(std::string& out, std::string_view bytes);
 
 // The text itself when it is valid UTF-8, else read as Windows-1252.
 std::string utf8FromFileText(std::string bytes);
+
+// utf8FromFileText for a file read in pieces (readFileInPieces, with its read-ahead): hands the
+// pieces on to `use` as the reading of the whole file gives them. As long as the file is ASCII
+// both readings agree and the pieces pass as they are. At the first byte that is not, the rest of
+// the file is read ahead once to tell: valid UTF-8 passes on as it is, anything else is converted
+// from Windows-1252, a piece at a time, to the end. So a file that is ASCII, as most are, is read
+// once; only one with other characters is read twice from the first of them on.
+class Utf8FromFilePieces {
+public:
+    explicit Utf8FromFilePieces(PieceReader use) : m_use(std::move(use)) {}
+    Utf8FromFilePieces(const Utf8FromFilePieces&) = delete;
+    Utf8FromFilePieces& operator=(const Utf8FromFilePieces&) = delete;
+
+    // A LookingPieceReader: takes the file's bytes, returns how many it used.
+    std::size_t operator()(std::string_view bytes, bool last, ReadAhead& ahead);
+
+private:
+    enum class Reading { Ascii, Utf8, Windows1252 };
+
+    PieceReader m_use;
+    Reading m_reading = Reading::Ascii;
+    std::size_t m_checked = 0; // bytes at the front of the next piece already found ASCII
+    std::string m_converted;   // converted bytes `use` has left unused
+};
 
 } // namespace tarvinex

@@ -32,8 +32,14 @@ void writeGeneratedCode(const GeneratorOptions& options, const MenuTree& tree, G
 
 void generateFromTreeFile(TreeTextGenerator& generator, const std::string& treePath,
                           std::size_t pieceSize) {
+    // The file's text as readTreeFile takes it: Windows-1252 where the file is not UTF-8.
+    Utf8FromFilePieces text(
+        [&](std::string_view bytes, bool last) { return generator.items(bytes, last); });
     readFileInPieces(
-        treePath, [&](std::string_view bytes, bool last) { return generator.items(bytes, last); },
+        treePath,
+        [&](std::string_view bytes, bool last, ReadAhead& ahead) {
+            return text(bytes, last, ahead);
+        },
         pieceSize);
     generator.finish();
 }

@@ -39,7 +39,9 @@ void writeGeneratedCode(const GeneratorOptions& options, const MenuTree& tree, G
                         int language, const std::string& path);
 
 // Generates from a menu tree file as it is read, piece by piece, without building the tree; then
-// finishes the generation. Throws "Cannot open file <path>" and the tree file's reading errors.
+// finishes the generation. The file's text is taken as readTreeFile takes it (Windows-1252 where
+// the file is not UTF-8), so the bytes are those of generating from the tree readTreeFile makes.
+// Throws "Cannot open file <path>" and the tree file's reading errors.
 void generateFromTreeFile(TreeTextGenerator& generator, const std::string& treePath,
                           std::size_t pieceSize = std::size_t{1} << 20);
 

@@ -5,6 +5,7 @@
 #include "io/text_file.h"
 #include "model/lines.h"
 #include "model/menu_tree.h"
+#include "model/text_encoding.h"
 #include "model/tree_lines.h"
 
 #include <algorithm>
@@ -61,9 +62,14 @@ void readTreeFile(MenuTree& tree, const std::string& path) {
 }
 
 void readTreeText(MenuTree& tree, std::string bytes) {
+    // A file that is ASCII, as most are, or UTF-8 stays where it was read: the tree's texts point
+    // into it. Telling ASCII comes with counting the lines; converting keeps the line ends.
+    const LineSurvey survey = surveyLines(bytes);
+    if (!survey.ascii && !isValidUtf8(bytes))
+        bytes = windows1252ToUtf8(bytes);
     tree.beginReset(std::move(bytes));
     const std::string_view all = tree.bulkText();
-    tree.reserveNodes(lineCountBound(all));
+    tree.reserveNodes(survey.lineBound);
 
     // The node placed last at each level: the previous node and its ancestors.
     std::vector<NodeId> lastAt;

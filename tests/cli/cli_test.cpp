@@ -91,6 +91,24 @@ TEST(CliTest, OutputModes) {
               "{||Tools,tools.html}{|-}\r\n");
 }
 
+// A tree file of the Windows program holds Windows-1252; the page gets its labels in UTF-8.
+TEST(CliTest, Windows1252TreeFileGivesUtf8Labels) {
+    TempDir dir;
+    writeBytes(dir.file("menu.txt"), "Caf\xe9[Kaffee],caf\xe9.htm\r\n"
+                                     "\tM\xfcller \x96 Team[\x93Wir\x94],\x80.htm\r\n");
+    ProcessResult r = cli({"generate", "--tree", dir.file("menu.txt"), "--items-only"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "{Caf\xc3\xa9,caf\xc3\xa9.htm}\r\n"
+                     "{|M\xc3\xbcller \xe2\x80\x93 Team,\xe2\x82\xac.htm}\r\n");
+    r = cli(
+        {"generate", "--tree", dir.file("menu.txt"), "--lang", "2", "-o", dir.file("page.htm")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(readBytes(dir.file("page.htm"))
+                  .find("{Kaffee,caf\xc3\xa9.htm}\r\n"
+                        "{|\xe2\x80\x9cWir\xe2\x80\x9d,\xe2\x82\xac.htm}\r\n\">\r\n"),
+              std::string::npos);
+}
+
 TEST(CliTest, DefaultsThenSetsInOrderAndFragments) {
     TempDir dir;
     writeBytes(dir.file("pre.htm"), "<html>\n<body>");

@@ -10,6 +10,7 @@
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -90,6 +91,66 @@ TEST(TextFileTest, ReadsInPiecesHandingBackWhatIsLeft) {
     EXPECT_THROW(readFileInPieces(dir.file("none"), [](std::string_view, bool) { return 0; }),
                  Error);
 }
+
+enum class Source { RegularFile, Pipe };
+
+class ReadAheadTest : public testing::TestWithParam<Source> {};
+
+// Reading ahead gives the bytes after those handed over so far, in pieces, as far as the look
+// wants them, and the pieces go on from where they were. A regular file is read where it lies; a
+// pipe, read once, keeps its rest for the pieces to come.
+TEST_P(ReadAheadTest, RestAfterTheBytesHandedOver) {
+    TempDir dir;
+    const std::string path = dir.file("tree.txt");
+    std::string text;
+    for (int i = 0; text.size() < 200000; ++i) // more than a pipe holds at once
+        text += std::to_string(i) + ' ';
+    std::thread writer;
+    if (GetParam() == Source::Pipe) {
+        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        writer = std::thread([&] { writeBytes(path, text); });
+    } else {
+        writeBytes(path, text);
+    }
+    constexpr std::size_t kPiece = 4096;
+    std::string seen;
+    int calls = 0;
+    readFileInPieces(
+        path,
+        [&](std::string_view bytes, bool last, ReadAhead& ahead) {
+            const std::string_view expectedRest =
+                std::string_view(text).substr(seen.size() + bytes.size());
+            EXPECT_EQ(bytes, std::string_view(text).substr(seen.size(), bytes.size()));
+            if (calls % 10 == 0 || last) {
+                std::string rest;
+                std::size_t pieces = 0;
+                ahead.read([&](std::string_view more) {
+                    EXPECT_LE(more.size(), kPiece);
+                    rest += more;
+                    return ++pieces < 3 || calls % 20 == 0; // every other time, all of it
+                });
+                if (calls % 20 == 0)
+                    EXPECT_EQ(rest, expectedRest);
+                else
+                    EXPECT_EQ(rest, expectedRest.substr(0, rest.size()));
+            }
+            ++calls;
+            // Leaves a part of each piece to come again.
+            const std::size_t used = last ? bytes.size() : bytes.size() - 100;
+            seen += bytes.substr(0, used);
+            return used;
+        },
+        kPiece);
+    if (writer.joinable())
+        writer.join();
+    EXPECT_EQ(seen, text);
+    EXPECT_GT(calls, 40);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, ReadAheadTest, testing::Values(Source::RegularFile, Source::Pipe),
+                         [](const testing::TestParamInfo<Source>& info) {
+                             return info.param == Source::Pipe ? "Pipe" : "RegularFile";
+                         });
 
 TEST(TextFileTest, ReplacesAndKeepsPermissions) {
     TempDir dir;

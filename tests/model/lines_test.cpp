@@ -41,5 +41,23 @@ TEST(LinesTest, LineEndsAtEveryOffset) {
     EXPECT_EQ(seen, (std::vector<std::string_view>{"0123456789abcdefghij"}));
 }
 
+// The survey finds a byte beyond ASCII wherever it lies, in the blocks taken many bytes at a
+// time or in the tail, and counts the lines as lineCountBound does.
+TEST(LinesTest, SurveyTellsAsciiAndCountsLines) {
+    const std::string ascii = "ab\r\ncd\ref\ngh\x7f" + std::string(40, 'x') + "\n\rtail";
+    const LineSurvey plain = surveyLines(ascii);
+    EXPECT_TRUE(plain.ascii);
+    EXPECT_EQ(plain.lineBound, lineCountBound(ascii));
+    EXPECT_EQ(plain.lineBound, 6u);
+    for (std::size_t at = 0; at < ascii.size(); ++at) {
+        std::string text = ascii;
+        text[at] = at % 2 ? '\x80' : '\xff';
+        const LineSurvey survey = surveyLines(text);
+        EXPECT_FALSE(survey.ascii) << at;
+        EXPECT_EQ(survey.lineBound, lineCountBound(text)) << at;
+    }
+    EXPECT_TRUE(surveyLines("").ascii);
+}
+
 } // namespace
 } // namespace tarvinex

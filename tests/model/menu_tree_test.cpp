@@ -46,6 +46,37 @@ TEST(MenuTreeTest, PreorderIndexLevelAndNavigation) {
     EXPECT_EQ(s.tree.parent(s.parts), s.tools);
 }
 
+// A walk over one subtree: its top at depth 0, nothing outside it, nodes after it left alone
+// whether or not they are its siblings; a walker that returns false stops there.
+TEST(MenuTreeTest, WalkOverOneSubtree) {
+    Sample s;
+    const auto walk = [&](NodeId root) {
+        std::vector<std::string> out;
+        s.tree.forEachInSubtree(root, [&](NodeId id, int depth) {
+            out.push_back(std::to_string(depth) + ":" + std::string(s.tree.text(id)));
+        });
+        return out;
+    };
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(walk(s.products), (Lines{"0:Products", "1:Tools", "2:Parts", "1:-[-]"}));
+    EXPECT_EQ(walk(s.tools), (Lines{"0:Tools", "1:Parts"}));
+    EXPECT_EQ(walk(s.home), (Lines{"0:Home"}));
+    EXPECT_EQ(walk(s.sep), (Lines{"0:-[-]"}));
+    EXPECT_EQ(walk(s.contact), (Lines{"0:Contact"}));
+    EXPECT_EQ(walk(kNoNode), dump(s.tree));
+
+    std::vector<NodeId> seen;
+    s.tree.forEachInSubtree(kNoNode, [&](NodeId id, int) {
+        seen.push_back(id);
+        return id != s.parts;
+    });
+    EXPECT_EQ(seen, (std::vector<NodeId>{s.home, s.products, s.tools, s.parts}));
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(s.tree.nodeAt(i), seen[i]);
+        EXPECT_EQ(s.tree.nodeIndex(seen[i]), i);
+    }
+}
+
 TEST(MenuTreeTest, IconsFollowStructure) {
     Sample s;
     EXPECT_EQ(s.tree.icon(s.products, false), kIconClosedFolder);

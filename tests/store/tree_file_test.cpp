@@ -1,5 +1,6 @@
 #include "io/error.h"
 #include "model/menu_tree.h"
+#include "model/text_encoding.h"
 #include "store/tree_file.h"
 #include "support/temp_dir.h"
 
@@ -10,6 +11,7 @@
 namespace tarvinex {
 namespace {
 
+using namespace std::string_literals;
 using test::readBytes;
 using test::TempDir;
 using test::writeBytes;
@@ -118,6 +120,69 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadCase{"DeepIndentation", deepText(), deepNodes()},
                     ReadCase{"ZeroBytes", "", {}}),
     [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
+
+struct EncodingCase {
+    const char* name;
+    std::string file;
+    std::vector<std::string> nodes; // in UTF-8
+
+    friend void PrintTo(const EncodingCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class TreeFileEncodingTest : public testing::TestWithParam<EncodingCase> {};
+
+// A file is UTF-8 or, when it is not valid UTF-8 as a whole, Windows-1252 (as the Windows
+// program wrote it); either way the texts are UTF-8, and so is the file saved from them.
+TEST_P(TreeFileEncodingTest, ReadsIntoUtf8AndSavesUtf8) {
+    const EncodingCase& c = GetParam();
+    TempDir dir;
+    writeBytes(dir.file("menu.txt"), c.file);
+    MenuTree tree;
+    readTreeFile(tree, dir.file("menu.txt"));
+    EXPECT_EQ(dump(tree), c.nodes);
+    // The texts lie in the buffer read, in UTF-8, line for line.
+    EXPECT_TRUE(isValidUtf8(tree.bulkText()));
+
+    writeTreeFile(tree, dir.file("saved.txt"));
+    std::string expected;
+    tree.forEachPreorder([&](NodeId id, int level) {
+        expected += std::string(static_cast<std::size_t>(level), '\t') +
+                    std::string(tree.text(id)) + "\r\n";
+    });
+    const std::string saved = readBytes(dir.file("saved.txt"));
+    EXPECT_EQ(saved, expected);
+    EXPECT_TRUE(isValidUtf8(saved));
+    if (isValidUtf8(c.file) && c.file.find('\0') == std::string::npos) {
+        EXPECT_EQ(saved, c.file) << "UTF-8 comes back byte for byte";
+        EXPECT_EQ(tree.bulkText(), c.file) << "and is loaded where it was read";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Encodings, TreeFileEncodingTest,
+    testing::Values(
+        EncodingCase{"Windows1252",
+                     "Caf\xe9[Kaffee],caf\xe9.htm\r\n"
+                     "\tM\xfcller \x96 Team[\x93Wir\x94],\x80.htm\r\n",
+                     {"0:Caf\xc3\xa9[Kaffee],caf\xc3\xa9.htm",
+                      "1:M\xc3\xbcller \xe2\x80\x93 Team[\xe2\x80\x9cWir\xe2\x80\x9d],"
+                      "\xe2\x82\xac.htm"}},
+        EncodingCase{"Utf8",
+                     "Caf\xc3\xa9[Kaffee],caf\xc3\xa9.htm\r\n"
+                     "\tM\xc3\xbcller \xe2\x80\x93 Team[\xe2\x80\x9cWir\xe2\x80\x9d],"
+                     "\xe2\x82\xac.htm\r\n",
+                     {"0:Caf\xc3\xa9[Kaffee],caf\xc3\xa9.htm",
+                      "1:M\xc3\xbcller \xe2\x80\x93 Team[\xe2\x80\x9cWir\xe2\x80\x9d],"
+                      "\xe2\x82\xac.htm"}},
+        // The first characters would do as UTF-8; a later byte makes the whole file Windows-1252.
+        EncodingCase{"Utf8ThenWindows1252",
+                     "Caf\xc3\xa9\r\n\tM\xfcller\r\n",
+                     {"0:Caf\xc3\x83\xc2\xa9", "1:M\xc3\xbcller"}},
+        // Bytes after a NUL are no lines, but they are part of the file.
+        EncodingCase{
+            "Windows1252AfterNul", "Caf\xc3\xa9\r\n\0\xe9"s, {"0:Caf\xc3\x83\xc2\xa9", "0:"}},
+        EncodingCase{"AsciiWithNul", "A\r\n\tB\0\xc3\xa9"s, {"0:A", "1:B"}}),
+    [](const testing::TestParamInfo<EncodingCase>& info) { return std::string(info.param.name); });
 
 TEST(TreeFileTest, TooDeepLineStopsWithLevelMessage) {
     MenuTree tree;

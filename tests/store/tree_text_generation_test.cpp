@@ -126,6 +126,10 @@ std::string deepText(bool tooDeep) {
 
 const std::string kLongLine = std::string(5000, 'L') + "[" + std::string(3000, 'S') + "],x.htm";
 
+// A file of the Windows program: é, ü, –, “, ”, € in Windows-1252.
+const std::string kWindows1252 = "Caf\xe9[Kaffee],caf\xe9.htm\r\n"
+                                 "\tM\xfcller \x96 Team[\x93Wir\x94],\x80.htm\r\n";
+
 INSTANTIATE_TEST_SUITE_P(
     Texts, TreeTextGenerationTest,
     testing::Values(TextCase{"WorkedExample", "Products[Produkte],products.html,_self\r\n"
@@ -143,7 +147,18 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"InvalidLevel", "A\r\n\tB\r\n\t\t\t\tC [deep]\r\nD\r\n"},
                     TextCase{"InvalidLevelAfterLongLine", kLongLine + "\r\n\t\tX"},
                     TextCase{"DeepIndentation", deepText(false)},
-                    TextCase{"DeepInvalidLevel", deepText(true)}, TextCase{"Empty", ""}),
+                    TextCase{"DeepInvalidLevel", deepText(true)}, TextCase{"Empty", ""},
+                    TextCase{"Windows1252", kWindows1252},
+                    TextCase{"Utf8", "Caf\xc3\xa9[Kaffee],caf\xc3\xa9.htm\r\n"
+                                     "\tM\xc3\xbcller \xe2\x80\x93 Team[\xe2\x80\x9cWir"
+                                     "\xe2\x80\x9d],\xe2\x82\xac.htm\r\n"},
+                    // UTF-8 up to a byte past the first 4096, which makes it Windows-1252.
+                    TextCase{"Utf8ThenWindows1252", "Caf\xc3\xa9[\xe2\x82\xac],x.htm\r\n\t" +
+                                                        kLongLine + "\r\n\tM\xfcller\r\n"},
+                    TextCase{"Windows1252InvalidLevel", "A\r\n\t\t\tM\xfcller [\x80]\r\nB"},
+                    TextCase{"Windows1252AfterNul", "A\xc3\xa9[\xc3\xbc]\r\n\tB\0\xe9"s},
+                    TextCase{"Windows1252LongLine",
+                             "A\r\n\t" + kLongLine + "\x93\x94" + kLongLine + "\r\nB\x80"}),
     [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
 
 TEST(TreeTextGenerationTest, MissingFile) {
