@@ -96,12 +96,6 @@ void MenuTree::setText(NodeId id, std::string_view text) {
         m_observer->textChanged(id);
 }
 
-int MenuTree::icon(NodeId id, bool selected) const {
-    if (hasChildren(id))
-        return selected ? kIconOpenFolder : kIconClosedFolder;
-    return selected ? kIconSelectedPage : kIconPage;
-}
-
 NodeId MenuTree::allocate(TextStore::Place text) {
     // A bulk load, with room reserved, takes fresh slots at the end.
     const std::size_t end = m_nodes.size();

@@ -35,14 +35,6 @@ namespace tarvinex {
 using NodeId = std::uint32_t;
 inline constexpr NodeId kNoNode = 0xFFFFFFFFu;
 
-// Indexes into the tree's picture list.
-enum NodeIcon : int {
-    kIconClosedFolder = 0, // has children
-    kIconPage = 1,         // no children
-    kIconOpenFolder = 2,   // has children, selected
-    kIconSelectedPage = 3, // no children, selected
-};
-
 // A detached copy of a subtree or of the whole tree: each node's level below the copy's top
 // and its text, in pre-order.
 struct TreeCopy {
@@ -127,9 +119,6 @@ public:
 
     std::string_view text(NodeId id) const { return m_texts.text(m_nodes[id].text); }
     void setText(NodeId id, std::string_view text);
-
-    // Icon of a node, derived from its structure.
-    int icon(NodeId id, bool selected) const;
 
     // Inserts a node at row (0..childCount) among parent's children (kNoNode: the top level).
     NodeId insertNode(NodeId parent, std::size_t row, std::string_view text);

@@ -77,16 +77,6 @@ TEST(MenuTreeTest, WalkOverOneSubtree) {
     }
 }
 
-TEST(MenuTreeTest, IconsFollowStructure) {
-    Sample s;
-    EXPECT_EQ(s.tree.icon(s.products, false), kIconClosedFolder);
-    EXPECT_EQ(s.tree.icon(s.products, true), kIconOpenFolder);
-    EXPECT_EQ(s.tree.icon(s.home, false), kIconPage);
-    EXPECT_EQ(s.tree.icon(s.home, true), kIconSelectedPage);
-    s.tree.removeSubtree(s.parts);
-    EXPECT_EQ(s.tree.icon(s.tools, false), kIconPage);
-}
-
 TEST(MenuTreeTest, RemoveSubtreeAndReuseSlots) {
     Sample s;
     s.tree.removeSubtree(s.products);

@@ -66,6 +66,14 @@ private Q_SLOTS:
         QVERIFY(picture(folder, QIcon::Normal) != picture(page, QIcon::Normal));
         QVERIFY(picture(folder, QIcon::Normal) != picture(folder, QIcon::Selected));
         QVERIFY(picture(page, QIcon::Normal) != picture(page, QIcon::Selected));
+        QCOMPARE(tarvinex::ui::nodeIcon(filled, p, true), tarvinex::ui::kIconOpenFolder);
+        QCOMPARE(tarvinex::ui::nodeIcon(filled, h, true), tarvinex::ui::kIconSelectedPage);
+        // A node that loses its last child turns into a page.
+        filled.removeSubtree(filled.firstChild(t));
+        QCOMPARE(
+            picture(filledModel.data(filledModel.indexOf(t), Qt::DecorationRole).value<QIcon>(),
+                    QIcon::Normal),
+            picture(page, QIcon::Normal));
 
         // A view over it copes with clearing and reloading.
         QTreeView view;

@@ -7,6 +7,12 @@
 
 namespace tarvinex::ui {
 
+NodeIcon nodeIcon(const MenuTree& tree, NodeId node, bool selected) {
+    if (tree.hasChildren(node))
+        return selected ? kIconOpenFolder : kIconClosedFolder;
+    return selected ? kIconSelectedPage : kIconPage;
+}
+
 MenuTreeModel::MenuTreeModel(MenuTree& tree, QObject* parent)
     : QAbstractItemModel(parent), m_tree(tree) {
     // Normal picture, selected picture: folders open when selected, pages turn yellow.
@@ -100,7 +106,7 @@ QVariant MenuTreeModel::data(const QModelIndex& index, int role) const {
     case Qt::AccessibleTextRole:
         return toQt(m_tree.text(node));
     case Qt::DecorationRole:
-        return m_icons[static_cast<std::size_t>(m_tree.icon(node, false))];
+        return m_icons[static_cast<std::size_t>(nodeIcon(m_tree, node, false))];
     default:
         return {};
     }

@@ -11,6 +11,17 @@
 
 namespace tarvinex::ui {
 
+// The tree's pictures, by index into the picture list.
+enum NodeIcon : int {
+    kIconClosedFolder = 0, // has children
+    kIconPage = 1,         // no children
+    kIconOpenFolder = 2,   // has children, selected
+    kIconSelectedPage = 3, // no children, selected
+};
+
+// A node's picture follows its structure.
+NodeIcon nodeIcon(const MenuTree& tree, NodeId node, bool selected);
+
 // A Qt item model over the core's MenuTree, for the tree view on page 3. An index's internal id
 // is its NodeId; the display text is the node's Item text, the decoration its node picture (the
 // selected picture as the icon's Selected mode). Every change of the tree reaches the view
