@@ -466,6 +466,31 @@ private Q_SLOTS:
         QTRY_COMPARE(field("ItemLabel1")->text(), QStringLiteral("Home"));
     }
 
+    // A tree file of the Windows program, in its code page: the labels show as written, an edit
+    // of another node keeps them, and the save writes them in UTF-8.
+    void windows1252TreeFileKeepsItsCharacters() {
+        const std::string file = f->programDir + "old.txt";
+        tarvinex::writeFileSafely(file, "Caf\xE9[Kaffee],caf\xE9.htm\r\n"
+                                        "\tM\xFCsli[M\xFC"
+                                        "esli \x80 2]\r\n"
+                                        "Other[Andere]\r\n");
+        f->dialogs.files = {qs(file)};
+        press("LoadItems");
+        QTRY_COMPARE(field("ItemLabel1")->text(), QStringLiteral("Caf\u00E9"));
+        click(QStringLiteral("0.0"));
+        QCOMPARE(field("ItemLabel2")->text(), QStringLiteral("M\u00FCesli \u20AC 2"));
+        click(QStringLiteral("1"));
+        typeInto(field("ItemLabel1"), QStringLiteral("Neu"));
+        const std::string saved = f->programDir + "new.txt";
+        f->dialogs.files = {qs(saved)};
+        press("SaveItems");
+        QCOMPARE(tarvinex::readWholeFile(saved),
+                 std::string("Caf\xC3\xA9[Kaffee],caf\xC3\xA9.htm\r\n"
+                             "\tM\xC3\xBCsli[M\xC3\xBC"
+                             "esli \xE2\x82\xAC 2]\r\n"
+                             "Neu[Andere]\r\n"));
+    }
+
     void imageNoteNamesThePreviewFolder() {
         const auto* note = f->find<QLabel>("ImageNote");
         QCOMPARE(note->text(), QStringLiteral("Note: for preview, copy images to application dir "
