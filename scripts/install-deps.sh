@@ -11,6 +11,7 @@ packages=(
     xdotool python3-xlib
     chromium chromium-driver python3-selenium
     desktop-file-utils appstream
+    help2man bash-completion
 )
 
 missing=()

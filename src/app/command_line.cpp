@@ -11,9 +11,9 @@ Design a drop-down menu for a web page and write the HTML that places it there: 
 apPopupMenu applet tag with its parameters and menu items, and a script that shows the
 same menu in browsers without Java.
 
-The window opens with the settings of the last run. A FILE given is then loaded as the
-menu tree, as "Load Tree" on page 3 loads it, and becomes the remembered tree file: the
-name that "Save Tree" offers and that the settings keep.
+The window opens with the settings of the last run, as its preferences say. A FILE
+given is then loaded as the menu tree, as "Load Tree" on page 3 loads it, and becomes
+the remembered tree file: the name that "Save Tree" offers and that the settings keep.
 
 Options:
   -h, --help          print this help and exit

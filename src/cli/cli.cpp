@@ -39,7 +39,9 @@ constexpr std::string_view kUsage =
   or:  tarvinex-cli options
   or:  tarvinex-cli --help | --version
 Write the HTML that places the apPopupMenu applet, a drop-down menu, on a web page: the
-engine of the window program tarvinex, with the settings it saves.
+engine of the window program tarvinex, with the settings it saves. With
+--set IncludeMenuScript=1 the page loads the menu script apmenu.js from beside it, and
+the menu then works in browsers without Java. Errors are one line on standard error.
 
 Commands:
   generate        write the applet code of a menu to standard output, or to a file
@@ -106,9 +108,6 @@ item compose:
 Other options:
   -h, --help          print this help and exit
   --version           print the version and exit
-
-With --set IncludeMenuScript=1 the generated page loads apmenu.js from beside the page,
-and the menu then works in browsers without Java. Errors are one line on standard error.
 
 Exit status:
   0   done
