@@ -12,6 +12,7 @@ packages=(
     chromium chromium-driver python3-selenium
     desktop-file-utils appstream
     help2man bash-completion
+    dpkg-dev file lintian
 )
 
 missing=()
