@@ -122,6 +122,10 @@ expect "tarvinex-cli generate --defaults -o $dir/o" "$dir/other.txt"
 expect "tarvinex-cli script -o $dir/m" "$dir/mine"
 expect "tarvinex-cli save-settings --pre $dir/mo" "$dir/more.txt"
 expect "tarvinex-cli save-settings --set MRUTreeFile=$dir/me" "$dir/menu.txt"
+# A command whose usage line has it take a FILE besides its options.
+while read -r words; do
+    expect "tarvinex-cli $words $dir/me" "$dir/menu.txt"
+done < <("$cli" --help | sed -n -E 's/^(Usage|  or): +tarvinex-cli (([a-z-]+ )+)FILE( .*)?$/\2/p')
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures completions are wrong ($completion)"
