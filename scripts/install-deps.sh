@@ -12,6 +12,8 @@ packages=(
     chromium chromium-driver python3-selenium
     desktop-file-utils appstream
     libgumbo-dev
+    help2man bash-completion
+    dpkg-dev file lintian
 )
 
 missing=()

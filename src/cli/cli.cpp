@@ -19,6 +19,7 @@
 #include "store/settings_store.h"
 #include "store/tree_file.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -30,60 +31,119 @@ namespace tarvinex::cli {
 
 namespace {
 
+// The help text. The manual page tarvinex-cli(1) is made from it at build time, so it follows
+// the layout help2man reads: the usage lines, "Commands:", "Options:" with one heading a
+// command, then the exit status.
 constexpr std::string_view kUsage =
-    R"(Usage:
-  tarvinex-cli generate [--defaults | --stored] [--tree FILE] [--set NAME=VALUE]...
-                        [--pre FILE] [--params FILE] [--post FILE] [--lang 1|2]
-                        [--items-only | --menu-file] [-o FILE]
-  tarvinex-cli save-settings [--defaults | --stored] [--set NAME=VALUE]...
-                        [--pre FILE] [--params FILE] [--post FILE]
-  tarvinex-cli script [-o DIR]
-  tarvinex-cli import page FILE [--lang 1|2] [--other FILE] [--name NAME] [-o TREEFILE]
-                        [--save-settings]
-  tarvinex-cli import nav FILE [--select ID] [--lang 1|2] [-o TREEFILE]
-  tarvinex-cli import registry FILE
-  tarvinex-cli item decode [--level N] [--] TEXT
-  tarvinex-cli item compose [--label1 T] [--label2 T] [--link T] [--target T] [--image T]
-                        [--default-target T] [--image-mode file|path|this|none]
-                        [--image-path P]
-  tarvinex-cli --help
+    R"(Usage: tarvinex-cli generate [OPTION]...
+  or:  tarvinex-cli save-settings [OPTION]...
+  or:  tarvinex-cli script [-o DIR]
+  or:  tarvinex-cli import page FILE [OPTION]...
+  or:  tarvinex-cli import nav FILE [OPTION]...
+  or:  tarvinex-cli import registry FILE
+  or:  tarvinex-cli item decode [--level N] [--] TEXT
+  or:  tarvinex-cli item compose [OPTION]...
+  or:  tarvinex-cli options
+  or:  tarvinex-cli --help | --version
+Write the HTML that places the apPopupMenu applet, a drop-down menu, on a web page: the
+engine of the window program tarvinex, with the settings it saves. With
+--set IncludeMenuScript=1 the page loads the menu script apmenu.js from beside it, and
+the menu then works in browsers without Java. Errors are one line on standard error.
 
-generate writes the applet code of a menu to standard output (or to FILE with -o).
-  The options start from the window's values on creation; --defaults applies Default
-  Settings to them first; --stored loads the settings the program saved (and the
-  remembered tree file when the saved settings ask for it). --set NAME=VALUE then sets one option, in the order given: NAME is
-  the option's control name (WidthEdit, BgColor, ...) or its stored name (NoNagMode). Check
-  boxes, radio buttons and toggles take 1 or 0, spinners a position, ButtonType and
-  DefaultTarget an entry index, texts the text as given. --pre, --params and --post load
-  the pre-applet, parameter and post-applet lines from a file. --tree reads the menu tree
-  from a tab-indented tree file. The output is the full page in label language --lang
-  (default 1), each line ended by CR LF; --items-only gives the menu item lines alone,
-  --menu-file the one-line external menu file.
+Commands:
+  generate        write the applet code of a menu to standard output, or to a file
+                  with -o: the HTML before the applet, the applet tag, one parameter
+                  line an option, the menu items and the HTML after it, each line
+                  ended by CR LF
+  save-settings   build the options as generate does and save them as the window
+                  does: the values into the settings store, the three HTML fragments
+                  into their files in the data folder
+  script          write the menu script apmenu.js, which shows the menu in browsers
+                  without Java, to standard output or into a folder with -o
+  import page     read a web page that holds the menu applet: write its menu as a tree
+                  file to standard output, or to a file with -o, and warn on standard
+                  error of what could not be taken
+  import nav      make a menu of a page's navigation list: the first <nav> element's
+                  list, or the first list in no other list, as a tree file
+  import registry  take the program's settings from a registry export of Windows
+                  (REGEDIT4 or version 5.00) into the settings store: all of them or,
+                  when the export is bad, none
+  item decode     print the five fields of an item text, one a line: Label1, Label2,
+                  Link, Target and Image
+  item compose    build an item text from its fields and print it, then the target
+                  field after composing
+  options         list every NAME that --set takes, with the value it takes and, where
+                  the settings store names it otherwise, that name too
 
-save-settings builds the options the same way and saves them as the program does: the
-values in the settings store ($XDG_CONFIG_HOME/Kelvaro Tarvinex/settings.reg) and the three
-HTML fragment files beside the program. --set MRUTreeFile=FILE sets the remembered tree file.
+Options:
+generate and save-settings:
+  --defaults          start from Default Settings rather than from the values the
+                      window has when it opens
+  --stored            start from the settings the program saved, and the remembered
+                      tree file when they have "Auto load project" on; not with
+                      --defaults
+  --set NAME=VALUE    set one option, in the order given. NAME is the option's control
+                      name (WidthEdit, BgColor, ...) or its stored name (NoNagMode).
+                      Check boxes, radio buttons and toggles take 1 or 0, spinners a
+                      position, ButtonType and DefaultTarget an entry index, texts the
+                      text as given. save-settings also takes MRUTreeFile=FILE, the
+                      remembered tree file
+  --pre FILE          the HTML lines before the applet, from FILE
+  --params FILE       the extra parameter lines of the applet, from FILE
+  --post FILE         the HTML lines after the applet, from FILE
 
-script writes the menu script apmenu.js into the folder DIR (or to standard output). With
-  --set IncludeMenuScript=1 the generated page loads it from beside the page, and the
-  menu then works in browsers without Java.
+generate:
+  --tree FILE         the menu tree, from a tab-indented tree file
+  --lang 1|2          the labels of language 1 (the default) or 2
+  --items-only        write the menu item lines alone
+  --menu-file         write the one-line external menu file; not with --items-only
+  -o FILE             write to FILE; it is replaced only once all is written
 
-import page reads a web page that holds the menu applet and writes its menu as a tree file
-  to standard output (or to TREEFILE with -o); the labels go to language --lang (default 1).
-  --other FILE takes the other language's labels from the same menu on a second page;
-  --name picks the applet by its name when the page holds several. --save-settings also
-  saves the page's options and HTML fragments as save-settings does, so that
-  generate --stored --tree TREEFILE writes the page again.
-import nav makes a menu of a page's navigation list: the first <nav> element's list, or the
-  first list in no other list, or the element of id --select.
-import registry takes the program's settings from a registry export of Windows (REGEDIT4 or
-  version 5.00) into the settings store, all of them or, when the export is bad, none.
-Warnings about what an import skipped go to standard error.
+script:
+  -o DIR              write apmenu.js into the folder DIR
 
-item decode prints the five fields of an item text; item compose builds one from its
-fields and prints it, then the target field after composing.
+import page and import nav:
+  --lang 1|2          the labels go to language 1 (the default) or 2
+  -o FILE             write the tree file to FILE; it is replaced only once all is
+                      written
 
-Exit status: 0 done, 1 a file or data operation failed, 2 wrong usage.
+import page:
+  --other FILE        the labels of the other language, from the same menu on a second
+                      page; menus of different shapes are an error
+  --name NAME         the applet of that name, when the page holds several
+  --save-settings     also save the page's options and HTML fragments as save-settings
+                      does, so that generate --stored --tree TREEFILE writes the page
+                      again
+
+import nav:
+  --select ID         the list of the element with that id
+
+item decode:
+  --level N           the level of the item in the tree: 0 (the default) for the top
+  --                  the next argument is the TEXT, even when it begins with "--"
+
+item compose:
+  --label1 TEXT       the label in language 1
+  --label2 TEXT       the label in language 2
+  --link TEXT         the link or script
+  --target TEXT       the target frame
+  --image TEXT        the image, for an item of the top level
+  --default-target TEXT
+                      the default target, which a link gets in place of its own
+                      target; "<don't use default>" (the default) for none
+  --image-mode file|path|this|none
+                      write the image's file name (the default), its full path, the
+                      --image-path before its file name, or no image
+  --image-path PATH   the default image path for --image-mode this
+
+Other options:
+  -h, --help          print this help and exit
+  --version           print the version and exit
+
+Exit status:
+  0   done
+  1   a file or data operation failed
+  2   wrong usage
 )";
 
 struct UsageError : std::runtime_error {
@@ -480,12 +540,62 @@ int composeCommand(const std::vector<std::string>& argv, std::ostream& out) {
     return 0;
 }
 
+// What --set takes for an option, in the words of the help.
+std::string valueKind(const OptionInfo& option) {
+    switch (option.kind) {
+    case OptionKind::CheckBox:
+    case OptionKind::RadioButton:
+    case OptionKind::Toggle:
+        return "1|0";
+    case OptionKind::Spinner:
+        return "position";
+    case OptionKind::ListChoice:
+    case OptionKind::EditableList:
+        return "index 0-" + std::to_string(GeneratorOptions::entries(option.id).size() - 1);
+    case OptionKind::Lines:
+        return "lines";
+    case OptionKind::Text:
+    case OptionKind::SpinnerText:
+        break;
+    }
+    return "text";
+}
+
+// One line an option: its control name, the value it takes and its stored name where --set
+// takes that too, in columns. The shell completion is made from this list.
+int optionsCommand(const std::vector<std::string>& argv, std::ostream& out) {
+    if (argv.size() > 1)
+        throw UsageError("unknown argument '" + argv[1] + "'");
+    const auto line = [&out](std::string_view name, std::string_view value, std::string_view note) {
+        std::string text(name);
+        text.resize(std::max<std::size_t>(text.size() + 2, 20), ' ');
+        text += value;
+        if (!note.empty()) {
+            text.resize(std::max<std::size_t>(text.size() + 2, 34), ' ');
+            text += note;
+        }
+        out << text << '\n';
+    };
+    for (const OptionInfo& option : GeneratorOptions::all()) {
+        const bool storedNameToo = option.storedName != option.name &&
+                                   GeneratorOptions::findByStoredName(option.storedName);
+        line(option.name, valueKind(option),
+             storedNameToo ? "also " + std::string(option.storedName) : std::string());
+    }
+    line(kRememberedTreeValue, "file", "save-settings only");
+    return 0;
+}
+
 int dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.empty())
         throw UsageError("no command given");
     const std::string& command = args[0];
     if (command == "--help" || command == "-h" || command == "help") {
         out << kUsage;
+        return 0;
+    }
+    if (command == "--version") {
+        out << "tarvinex-cli " << TARVINEX_VERSION << '\n';
         return 0;
     }
     if (command == "generate")
@@ -496,6 +606,8 @@ int dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         return scriptCommand(args, out);
     if (command == "import")
         return importCommand(args, out, err);
+    if (command == "options")
+        return optionsCommand(args, out);
     if (command == "item") {
         if (args.size() < 2)
             throw UsageError("item needs decode or compose");

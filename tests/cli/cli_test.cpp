@@ -1,8 +1,12 @@
+#include "model/options.h"
+#include "store/saved_settings.h"
 #include "support/run_process.h"
 #include "support/temp_dir.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -268,6 +272,51 @@ TEST(CliTest, HelpPrintsUsage) {
     EXPECT_NE(r.out.find("tarvinex-cli generate"), std::string::npos);
     EXPECT_NE(r.out.find("tarvinex-cli item compose"), std::string::npos);
     EXPECT_NE(r.out.find("tarvinex-cli script [-o DIR]"), std::string::npos);
+}
+
+TEST(CliTest, VersionIsTheProjectVersion) {
+    const ProcessResult r = cli({"--version"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, std::string("tarvinex-cli ") + TARVINEX_PROJECT_VERSION + "\n");
+    EXPECT_EQ(r.err, "");
+}
+
+// The options list names every option of the table once, with its stored name where --set
+// takes that as well, and --set takes every name it lists.
+TEST(CliTest, OptionsListsEveryNameSetTakes) {
+    const ProcessResult r = cli({"options"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::map<std::string, std::string> lines; // first word -> the rest of the line
+    std::istringstream in(r.out);
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t end = line.find(' ');
+        ASSERT_NE(end, std::string::npos) << line;
+        EXPECT_TRUE(lines.emplace(line.substr(0, end), line.substr(end)).second) << line;
+    }
+    EXPECT_EQ(lines.size(), GeneratorOptions::all().size() + 1);
+    ASSERT_TRUE(lines.contains(std::string(kRememberedTreeValue)));
+    EXPECT_NE(lines[std::string(kRememberedTreeValue)].find("save-settings only"),
+              std::string::npos);
+
+    std::vector<std::string> sets = {"generate", "--items-only"};
+    for (const OptionInfo& option : GeneratorOptions::all()) {
+        const std::string name(option.name);
+        ASSERT_TRUE(lines.contains(name)) << name;
+        const bool storedToo = option.storedName != option.name &&
+                               GeneratorOptions::findByStoredName(option.storedName);
+        const std::string also = " also " + std::string(option.storedName);
+        EXPECT_EQ(lines[name].find(also) != std::string::npos, storedToo) << lines[name];
+        const bool onOff = option.kind == OptionKind::CheckBox ||
+                           option.kind == OptionKind::RadioButton ||
+                           option.kind == OptionKind::Toggle;
+        EXPECT_EQ(lines[name].find(" 1|0") != std::string::npos, onOff) << name;
+        sets.insert(sets.end(), {"--set", name + "=1"});
+        if (storedToo)
+            sets.insert(sets.end(), {"--set", std::string(option.storedName) + "=1"});
+    }
+    const ProcessResult set = cli(sets);
+    EXPECT_EQ(set.status, 0) << set.err;
+    EXPECT_EQ(cli({"options", "--all"}).status, 2);
 }
 
 } // namespace

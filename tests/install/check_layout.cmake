@@ -15,10 +15,13 @@ endmacro()
 
 cmake_minimum_required(VERSION 3.25)
 
-# Programs
+# Programs, their manual pages (gzipped) and the command line's bash completion
 expect_file(bin/tarvinex-cli)
+expect_file(share/man/man1/tarvinex-cli.1.gz)
+expect_file(${COMPLETION_DIR}/tarvinex-cli)
 if(GUI)
     expect_file(bin/tarvinex)
+    expect_file(share/man/man1/tarvinex.1.gz)
 endif()
 
 # Help pages: every file of the source folder, unchanged
@@ -51,7 +54,7 @@ if(GUI)
     expect_file(${metainfo})
     if(EXISTS ${PREFIX}/${desktop})
         file(STRINGS ${PREFIX}/${desktop} lines)
-        foreach(want "Exec=tarvinex" "Icon=${APP_ID}" "Type=Application")
+        foreach(want "Exec=tarvinex %f" "Icon=${APP_ID}" "Type=Application")
             if(NOT want IN_LIST lines)
                 fail("${desktop} has no line ${want}")
             endif()
@@ -74,7 +77,7 @@ if(GUI)
         endif()
     endif()
 else()
-    foreach(path ${desktop} ${icon} ${metainfo})
+    foreach(path ${desktop} ${icon} ${metainfo} share/man/man1/tarvinex.1.gz)
         if(EXISTS ${PREFIX}/${path})
             fail("${path} is installed without the program it describes")
         endif()

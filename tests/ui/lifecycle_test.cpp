@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -40,9 +41,9 @@ private:
 
     tarvinex::ui::TForm1& form() { return program->form(); }
     // One run of the program: created and started like main() does.
-    void start() {
+    void start(const std::string& treeFile = {}) {
         program = std::make_unique<Program>(dialogs, *store, programDir);
-        program->start();
+        program->start(treeFile);
         QVERIFY(QTest::qWaitForWindowExposed(&form()));
     }
     // Closing the window like a user; true when it closed.
@@ -198,6 +199,92 @@ private Q_SLOTS:
         QVERIFY(form().openDialog().initialDir.isEmpty());
         dialogs.files = {std::nullopt};
         dialogs.answers = {QMessageBox::No};
+    }
+
+    // A tree file named on the command line, relative to the folder the program starts in, after
+    // a start-up that reloaded the remembered tree: loaded as Load Tree loads it, one undo step,
+    // and from then on the remembered tree file under its absolute name.
+    void commandLineFileOpensAfterStartUp() {
+        const QString site = home->path() + QStringLiteral("/site");
+        QDir().mkpath(site);
+        const std::string remembered = programDir + "old.txt";
+        tarvinex::writeFileSafely(remembered, "Old[Alt]\r\n");
+        const char* const text = "Home[Start],index.htm\r\n\tSub[Unter]\r\nNews[Neu]\r\n";
+        const std::string treeFile = site.toStdString() + "/menu.txt";
+        tarvinex::writeFileSafely(treeFile, text);
+        store->writeBool(K, "RunBefore", true);
+        store->writeBool(K, "AutoLoadSettings", true);
+        store->writeBool(K, "AutoLoadProject", true);
+        store->writeBool(K, "AutoSaveSettings", true);
+        store->writeString(K, "MRUTreeFile", remembered);
+
+        const QString startedIn = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(home->path()));
+        start("site/../site/menu.txt");
+        QVERIFY(QDir::setCurrent(startedIn));
+        QCOMPARE(dialogs.messages.size(), std::size_t(0));
+        QCOMPARE(tarvinex::treeFileBytes(form().tree()), std::string(text));
+        QCOMPARE(form().treeEditor().currentNode(), form().tree().firstTopLevel());
+        QTRY_COMPARE(form().findChild<QLineEdit*>(QStringLiteral("ItemLabel1"))->text(),
+                     QStringLiteral("Home"));
+        QCOMPARE(form().project().rememberedTreeFile(), treeFile);
+        QVERIFY(!form().project().isModified());
+        QCOMPARE(form().loadTreeDialog().initialDir, site + QLatin1Char('/'));
+        QVERIFY(form().loadTreeDialog().fileName.isEmpty());
+
+        // The save-tree dialog offers it.
+        dialogs.files = {std::nullopt};
+        form().treeEditor().SaveItemsClick();
+        QCOMPARE(dialogs.fileDialogs.back().fileName, QString::fromStdString(treeFile));
+        // Undo gives back the tree start-up loaded.
+        form().treeEditor().UndoClick();
+        QCOMPARE(tarvinex::treeFileBytes(form().tree()), std::string("Old[Alt]\r\n"));
+        form().treeEditor().RedoClick();
+
+        // Closing keeps it as the remembered tree file.
+        dialogs.answers = {QMessageBox::No};
+        stop();
+        QCOMPARE(store->readString(K, "MRUTreeFile"), treeFile);
+    }
+
+    // A tree file on the command line that does not load gives the error Load Tree gives for it,
+    // in the same error box, and the remembered tree file stays as it was.
+    void commandLineFileThatFailsShowsTheLoadError_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes"); // empty: no such file
+        QTest::addColumn<int>("nodesLeft");
+        QTest::addColumn<QString>("error"); // %1: the file's path
+        QTest::newRow("missing") << "missing.txt" << QByteArray() << 0 << "Cannot open file %1.";
+        QTest::newRow("level jumps by two") << "deep.txt" << QByteArray("A[A]\r\n\t\tB[B]\r\n") << 1
+                                            << "Invalid level (2) for item \"B[B]\"";
+    }
+    void commandLineFileThatFailsShowsTheLoadError() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, nodesLeft);
+        QFETCH(QString, error);
+        const std::string treeFile = programDir + name.toStdString();
+        if (!bytes.isEmpty())
+            tarvinex::writeFileSafely(treeFile, bytes.toStdString());
+
+        start(treeFile);
+        QVERIFY(form().isVisible());
+        QCOMPARE(dialogs.messages.size(), std::size_t(1));
+        const FakeDialogService::Message shown = dialogs.messages.back();
+        QCOMPARE(shown.icon, FakeDialogService::Icon::Error);
+        QCOMPARE(shown.title, QStringLiteral("Tarvinex v1.0"));
+        QCOMPARE(shown.text, error.arg(QString::fromStdString(treeFile)));
+        QCOMPARE(form().tree().size(), std::size_t(nodesLeft));
+        QCOMPARE(form().project().rememberedTreeFile(), std::string());
+
+        // Load Tree with the same file.
+        dialogs.files = {QString::fromStdString(treeFile)};
+        form().findChild<QPushButton*>(QStringLiteral("LoadItems"))->click();
+        QCOMPARE(dialogs.messages.size(), std::size_t(2));
+        QCOMPARE(dialogs.messages.back().icon, shown.icon);
+        QCOMPARE(dialogs.messages.back().title, shown.title);
+        QCOMPARE(dialogs.messages.back().text, shown.text);
+        form().options().setOn(Opt::AutoSaveSettings, false);
     }
 
     void newProject_data() {

@@ -28,8 +28,10 @@ public:
     const SettingsStore& store() const { return m_store; }
     TForm1& form() { return m_form; }
 
-    // Start-up (the window's FormCreate), then the window shows.
-    void start();
+    // Start-up (the window's FormCreate), then the window shows. A tree file given (the one
+    // named on the command line) is then opened as TreeEditor::openTreeFile opens it; its errors
+    // show in the error box, as those of start-up do.
+    void start(const std::string& treeFile = {});
 
 private:
     DialogService& m_dialogs;

@@ -24,6 +24,7 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QUndoStack>
+#include <filesystem>
 
 namespace tarvinex::ui {
 
@@ -410,10 +411,12 @@ void TreeEditor::LoadItemsClick() {
     const QString fileName = m_loadTreeDialog.fileName;
     // The load dialog forgets the name, and reopens in the folder of the last load.
     m_loadTreeDialog.fileName.clear();
-    if (!chosen)
-        return;
-    m_loadTreeDialog.initialDir = QFileInfo(fileName).absolutePath() + QLatin1Char('/');
-    const std::string path = localPath(fileName);
+    if (chosen)
+        loadTreeFile(localPath(fileName));
+}
+
+void TreeEditor::loadTreeFile(const std::string& path) {
+    m_loadTreeDialog.initialDir = QFileInfo(fromLocalPath(path)).absolutePath() + QLatin1Char('/');
     m_session.changeWholeTree(tr("Load Tree"), [&] { m_session.project().loadTree(path); });
     m_session.markSaved();
     if (const NodeId first = m_session.tree().firstTopLevel(); first != kNoNode)
@@ -475,6 +478,13 @@ void TreeEditor::ImportNavClick() {
     if (const NodeId first = m_session.tree().firstTopLevel(); first != kNoNode)
         makeCurrent(first);
     showWarnings(nav.warnings);
+}
+
+void TreeEditor::openTreeFile(const std::string& path) {
+    // Relative to the folder the program was started in, which a later run need not share.
+    const std::string absolute = std::filesystem::absolute(path).lexically_normal().string();
+    loadTreeFile(absolute);
+    m_session.project().setRememberedTreeFile(absolute);
 }
 
 } // namespace tarvinex::ui

@@ -65,6 +65,12 @@ public:
     void ItemLinkExit();
     void SaveItemsClick();
     void LoadItemsClick();
+    // Loads a tree file as Load Tree loads the file chosen in its dialog: one undo step, the
+    // first node selected, the load dialog reopening in the file's folder.
+    void loadTreeFile(const std::string& path);
+    // A tree file named on the command line: loaded as above from its absolute path, which then
+    // becomes the remembered tree file, unless the load fails.
+    void openTreeFile(const std::string& path);
     // Shows the save-tree dialog and saves the tree to the chosen file, which becomes the
     // remembered tree file. False when the dialog was cancelled.
     bool saveTreeThroughDialog();
