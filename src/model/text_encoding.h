@@ -3,6 +3,8 @@
 #include "io/text_file.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +37,11 @@ void appendWindows1252AsUtf8(std::string& out, std::string_view bytes);
 
 // The text itself when it is valid UTF-8, else read as Windows-1252.
 std::string utf8FromFileText(std::string bytes);
+
+// One character (a code point up to U+10FFFF) in UTF-8, appended to out.
+void appendUtf8(std::string& out, std::uint32_t codePoint);
+// UTF-16 in little-endian byte order as UTF-8; nothing for an odd length or a lone surrogate.
+std::optional<std::string> utf16LeToUtf8(std::string_view bytes);
 
 // utf8FromFileText for a file read in pieces (readFileInPieces, with its read-ahead): hands the
 // pieces on to `use` as the reading of the whole file gives them. As long as the file is ASCII

@@ -18,68 +18,8 @@ constexpr std::string_view kVersion4 = "REGEDIT4";
 constexpr std::string_view kVersion5 = "Windows Registry Editor Version 5.00";
 constexpr std::string_view kProgramKey = "HKEY_CURRENT_USER\\SOFTWARE\\Kelvaro Tarvinex";
 
-char lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
-}
-
 [[noreturn]] void bad(std::size_t line, const std::string& what) {
     throw Error("Registry export, line " + std::to_string(line) + ": " + what);
-}
-
-void appendUtf8(std::string& out, std::uint32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-// UTF-16LE to UTF-8; nothing for an odd length or a lone surrogate.
-std::optional<std::string> utf16ToUtf8(std::string_view bytes) {
-    if (bytes.size() % 2 != 0)
-        return std::nullopt;
-    std::string out;
-    out.reserve(bytes.size() / 2);
-    const auto unit = [&](std::size_t i) {
-        return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) |
-               static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8;
-    };
-    for (std::size_t i = 0; i < bytes.size(); i += 2) {
-        std::uint32_t c = unit(i);
-        if (c >= 0xD800 && c <= 0xDBFF) {
-            if (i + 2 >= bytes.size())
-                return std::nullopt;
-            const std::uint32_t low = unit(i + 2);
-            if (low < 0xDC00 || low > 0xDFFF)
-                return std::nullopt;
-            c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-            i += 2;
-        } else if (c >= 0xDC00 && c <= 0xDFFF) {
-            return std::nullopt;
-        }
-        appendUtf8(out, c);
-    }
-    return out;
 }
 
 // "hex(2):41,00,42,00" -> the bytes; nothing when the list is not hexadecimal byte pairs.
@@ -89,7 +29,7 @@ std::optional<std::string> hexBytes(std::string_view list) {
     const auto digit = [](char c) -> int {
         if (c >= '0' && c <= '9')
             return c - '0';
-        c = lower(c);
+        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
         return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
     };
     while (i < list.size()) {
@@ -132,12 +72,12 @@ std::optional<std::string> quoted(std::string_view text, std::size_t& pos) {
 bool isNumberOrSwitch(std::string_view name) {
     for (const std::string_view known : {"RunBefore", "CurrentTabsheet", "Form1_Left", "Form1_Top",
                                          "Form1_Width", "Form1_Height"}) {
-        if (sameName(name, known))
+        if (sameValueName(name, known))
             return true;
     }
     for (const OptionInfo& info : GeneratorOptions::all()) {
         if ((info.storedAs == StoredAs::Bool || info.storedAs == StoredAs::Integer) &&
-            sameName(info.storedName, name))
+            sameValueName(info.storedName, name))
             return true;
     }
     return false;
@@ -188,7 +128,7 @@ RegistryExport readRegistryExport(std::string_view bytes) {
     bool unicode = false;
     if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
         static_cast<unsigned char>(bytes[1]) == 0xFE) {
-        const std::optional<std::string> decoded = utf16ToUtf8(bytes.substr(2));
+        const std::optional<std::string> decoded = utf16LeToUtf8(bytes.substr(2));
         if (!decoded)
             throw Error("Registry export: the UTF-16 text is broken");
         text = *decoded;
@@ -218,7 +158,7 @@ RegistryExport readRegistryExport(std::string_view bytes) {
             if (t.back() != ']')
                 bad(line.number, "a key line without its closing \"]\"");
             key = std::string(t.substr(1, t.size() - 2));
-            inProgramKey = sameName(key, kProgramKey);
+            inProgramKey = sameValueName(key, kProgramKey);
             keyReported = false;
             continue;
         }
@@ -257,7 +197,7 @@ RegistryExport readRegistryExport(std::string_view bytes) {
             if (!raw)
                 bad(line.number, "the bytes of \"" + name + "\" are not hexadecimal pairs");
             std::optional<std::string> decoded =
-                unicode ? utf16ToUtf8(*raw) : std::optional(utf8FromFileText(*raw));
+                unicode ? utf16LeToUtf8(*raw) : std::optional(utf8FromFileText(*raw));
             if (!decoded)
                 bad(line.number, "the text of \"" + name + "\" is broken");
             while (!decoded->empty() && decoded->back() == '\0')

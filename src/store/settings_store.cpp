@@ -19,21 +19,6 @@ namespace {
 constexpr std::string_view kRoot = "HKEY_CURRENT_USER\\SOFTWARE\\";
 constexpr std::string_view kHeader = "REGEDIT4";
 
-char lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// Registry names compare without regard to ASCII case.
-bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
-}
-
 std::string quote(std::string_view text) {
     std::string out = "\"";
     for (char c : text) {
@@ -145,6 +130,19 @@ bool makeFolder(const std::string& folder) {
 
 } // namespace
 
+bool sameValueName(std::string_view a, std::string_view b) {
+    const auto lower = [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    };
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    }
+    return true;
+}
+
 // One logical line of the file: a value of some key, or anything else, kept as written.
 struct SettingsKey::Entry {
     std::string raw;     // the text as in the file, continuation lines joined with '\n'
@@ -252,7 +250,7 @@ SettingsKey::~SettingsKey() {
 const SettingsKey::Entry* SettingsKey::find(std::string_view name) const {
     const Entry* found = nullptr;
     for (const Entry& e : m_entries) {
-        if (e.isValue && sameName(e.section, m_section) && sameName(e.name, name))
+        if (e.isValue && sameValueName(e.section, m_section) && sameValueName(e.name, name))
             found = &e; // the last one wins, as when the file is imported
     }
     return found;
@@ -290,9 +288,9 @@ void SettingsKey::writeText(std::string_view name, std::string_view text) {
     std::size_t lastInSection = entries.size();
     for (std::size_t i = 0; i < entries.size(); ++i) {
         Entry& e = entries[i];
-        if (!sameName(e.section, m_section))
+        if (!sameValueName(e.section, m_section))
             continue;
-        if (e.isValue && sameName(e.name, name))
+        if (e.isValue && sameValueName(e.name, name))
             target = &e;
         if (!e.raw.empty())
             lastInSection = i;

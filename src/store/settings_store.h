@@ -31,6 +31,9 @@ inline constexpr std::string_view kApplicationKey = "Kelvaro Tarvinex";
 
 class SettingsKey;
 
+// Value and key names compare without regard to ASCII case, as in the registry.
+bool sameValueName(std::string_view a, std::string_view b);
+
 class SettingsStore {
 public:
     explicit SettingsStore(std::string filePath) : m_path(std::move(filePath)) {}
