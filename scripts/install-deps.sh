@@ -10,6 +10,7 @@ packages=(
     xvfb xauth fonts-liberation2 fonts-dejavu-core
     xdotool python3-xlib
     chromium chromium-driver python3-selenium
+    nodejs
     desktop-file-utils appstream
 )
 
