@@ -269,10 +269,35 @@
         return root;
     }
 
-    // The items of a menu that take focus (no separators).
+    // The items of a menu that take focus (no separators). An item that has both a submenu and a
+    // link of its own gets one more: the first entry of its submenu carries the item's link under
+    // the item's label. Enter, Space and the arrow keys open a submenu, so without it the link
+    // would be out of the keyboard's reach (the mouse follows it with a second click).
     function itemsOf(node) {
-        if (!node.items) node.items = node.children ? node.children.filter((c) => !c.sep) : [];
+        if (!node.items) {
+            const children = node.children || [];
+            node.items = children.filter((c) => !c.sep);
+            if (node.items.length && node.depth >= 0 && fields(node).link) {
+                const entry = ownPageEntry(node);
+                children.unshift(entry);
+                node.items.unshift(entry);
+            }
+        }
         return node.items;
+    }
+
+    // The entry that carries an item's own link at the top of its submenu.
+    function ownPageEntry(item) {
+        const entry = scanEntry('');
+        entry.parsed = true;
+        entry.ownPage = true;
+        entry.level = item.level + 1;
+        entry.depth = item.depth + 1;
+        entry.parent = item;
+        entry.label = item.label.trim() ? item.label : fileTitle(item.image) || item.link;
+        entry.link = item.link;
+        entry.target = item.target;
+        return entry;
     }
 
     function fileTitle(path) {
@@ -1180,7 +1205,7 @@ li { display: block; margin: 0; padding: 0; }
             module.exports = {
                 isMenuApplet, paramValue, readParams, flag, colour, shade, font, dimension, resourceUrl,
                 cssUrl, readSettings, DEFAULT_COLOURS,
-                scanEntry, fields, parseEntries, buildTree, itemsOf, fileTitle,
+                scanEntry, fields, parseEntries, buildTree, itemsOf, ownPageEntry, fileTitle,
             };
         }
         return;

@@ -78,10 +78,13 @@ class WorkedExample(BrowserTest):
                     ? 'separator' : [li.firstChild.textContent, li.firstChild.getAttribute('href'),
                                      li.firstChild.getAttribute('target'), li.firstChild.title]),
             }));""")
+        # An item with a link of its own heads its submenu with an entry for that link.
         self.assertEqual(menus, [
             {"label": "Products", "hidden": False, "owner": "Products", "children": [
+                ["Products", "products.html", "_self", "products.html"],
                 ["Software", "soft.html", "_blank", "soft.html"], "separator"]},
             {"label": "Software", "hidden": False, "owner": "Software", "children": [
+                ["Software", "soft.html", "_blank", "soft.html"],
                 ["Tools", "tools.html", None, "tools.html"]]},
         ])
         expanded = b.js("return [item('Products'), item('Software')].map("
@@ -94,8 +97,9 @@ class WorkedExample(BrowserTest):
             const products = r(item('Products')), software = r(item('Software'));
             const first = r(item('Software').closest('[role=menu]'));
             const second = r(item('Tools').closest('[role=menu]'));
+            const secondFirst = r(item('Tools').closest('[role=menu]').querySelector('[role=menuitem]'));
             return [first.top - products.bottom, first.left - products.left,
-                    second.right - software.left, r(item('Tools')).top - software.top,
+                    second.right - software.left, secondFirst.top - software.top,
                     second.left >= 0];""")
         self.assertEqual(places, [0, 0, 0, 0, True])
 
@@ -105,8 +109,9 @@ class WorkedExample(BrowserTest):
         b.click(b.item("Produkte"))
         b.hover(b.item("Software"))
         b.wait_for("return !!item('Werkzeuge')")
+        # The entries that carry Produkte's and Software's own links take the language too.
         self.assertEqual(b.js("return items().map(e => e.textContent)"),
-                         ["Start", "Produkte", "Software", "Werkzeuge"])
+                         ["Start", "Produkte", "Produkte", "Software", "Software", "Werkzeuge"])
 
     def test_hover_and_focus_change_colours(self):
         b = self.browser
@@ -320,8 +325,8 @@ class OddInput(BrowserTest):
                 orientation: bar.getAttribute('aria-orientation'),
             };""")
         self.assertEqual(tree["labels"], [
-            ["Home", "menubar", None], ["Orphan", "menu", "o.html"], ["Deep", "menu", "d.html"],
-            ["Next", "menubar", None],
+            ["Home", "menubar", None], ["Orphan", "menu", "o.html"], ["Orphan", "menu", "o.html"],
+            ["Deep", "menu", "d.html"], ["Next", "menubar", None],
         ])
         self.assertEqual(tree["background"], rgb("123456"))
         self.assertEqual(tree["colour"], rgb("DF7000"))
@@ -361,8 +366,9 @@ class BigMenu(BrowserTest):
                     item('Page 3.7.98').closest('[role=menu]').children.length,
                     item('Page 3.7.98').getAttribute('href'),
                     root().querySelectorAll('[role=menuitem]').length];""")
-        # Submenus are built when they first open: 10 + 10 + 99 items exist now.
-        self.assertEqual(counts, [10010, 10, 10, 99, "p3-7-98.html", 119])
+        # Submenus are built when they first open: 10 + 10 + 99 items exist now, and the entries
+        # that carry the links of Top 3 and Group 3.7 at the top of their submenus.
+        self.assertEqual(counts, [10010, 10, 11, 100, "p3-7-98.html", 121])
         b.js("item('Group 3.7').focus()")
         b.keys(Keys.ARROW_RIGHT, Keys.END)
         self.assertEqual(b.focused_label(), "Page 3.7.98")
@@ -426,7 +432,7 @@ class NarrowScreen(BrowserTest):
                                  "fits": True, "tall": True})
         # Still a vertical menu bar for the keys: Right enters the open submenu.
         b.keys(Keys.ARROW_RIGHT)
-        self.assertEqual(b.focused_label(), "Software")
+        self.assertEqual(b.focus_path(), "Products > Products")
 
 
 if __name__ == "__main__":

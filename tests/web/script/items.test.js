@@ -96,6 +96,42 @@ test('the items of a menu that take focus leave the separators out', () => {
     assert.deepEqual(menu.itemsOf(root.children[0].children[0]), []);
 });
 
+test('an item with a submenu and a link of its own gets an entry with the link at the top', () => {
+    const entries = (text) => {
+        const root = read(text);
+        const top = root.children[0];
+        return {
+            bar: menu.itemsOf(root).length,
+            items: menu.itemsOf(top).map((n) => [menu.fields(n).label, n.link, n.target, !!n.ownPage]),
+            children: top.children.length,
+        };
+    };
+    const rows = [
+        ['{Products,products.htm,_self}{|Software,soft.htm}{|-}', {
+            bar: 1, children: 3,
+            items: [['Products', 'products.htm', '_self', true], ['Software', 'soft.htm', '', false]],
+        }],
+        // No link: nothing to reach.
+        ['{Products}{|Software,soft.htm}', { bar: 1, children: 1, items: [['Software', 'soft.htm', '', false]] }],
+        // A link but no submenu: the item itself is the link.
+        ['{Home,index.htm}{|-}', { bar: 1, children: 1, items: [] }],
+        // A picture without words names the entry by its file; a script link is carried too.
+        ['{,home.htm,_top,pics/logo.gif}{|A}', { bar: 1, children: 2,
+            items: [['logo', 'home.htm', '_top', true], ['A', '', '', false]] }],
+        ['{Go,javascript:go(1, 2)}{|A}', { bar: 1, children: 2,
+            items: [['Go', 'javascript:go(1, 2)', '', true], ['A', '', '', false]] }],
+    ];
+    for (const [text, expected] of rows) assert.deepEqual(entries(text), expected, text);
+
+    // Deeper levels too, and the entry is made once however often the items are asked for.
+    const root = read('{A}{|B,b.htm}{||C,c.htm}');
+    const b = menu.itemsOf(root.children[0])[0];
+    assert.deepEqual(menu.itemsOf(b).map((n) => [menu.fields(n).label, n.depth, n.parent === b, !!n.ownPage]),
+        [['B', 2, true, true], ['C', 2, true, false]]);
+    assert.equal(menu.itemsOf(b), menu.itemsOf(b));
+    assert.equal(b.children.length, 2);
+});
+
 test('a picture\'s title is its file name without folder and extension', () => {
     const rows = [['logo.gif', 'logo'], ['pics\\home.png', 'home'], ['C:/a/b.c.jpg', 'b.c'],
         ['http://x/y/z.gif?v=1', 'z'], ['noext', 'noext']];
