@@ -419,9 +419,18 @@ li { display: block; margin: 0; padding: 0; }
 }
 .menu .arrow { position: absolute; right: 0.5em; top: 50%; margin-top: -0.275em; }
 .sysfont .menu { font: menu; font-size: 13px; }
+/* A separator is a line: on the bar its rules must outrank the ones that share the bar's room out
+   among its buttons. */
 .separator { flex: none; margin: 3px 2px; border-top: 1px solid var(--dark); border-bottom: 1px solid var(--light); }
-.bar > .separator { margin: 2px 3px; border: 0; border-left: 1px solid var(--dark); border-right: 1px solid var(--light); }
-.bar.vertical > .separator { margin: 3px 2px; border: 0; border-top: 1px solid var(--dark); border-bottom: 1px solid var(--light); }
+.bar > .separator {
+    flex: none;
+    min-width: 0;
+    margin: 2px 3px;
+    border: 0;
+    border-left: 1px solid var(--dark);
+    border-right: 1px solid var(--light);
+}
+.bar.vertical > .separator { flex: none; margin: 3px 2px; border: 0; border-top: 1px solid var(--dark); border-bottom: 1px solid var(--light); }
 .status {
     position: absolute;
     width: 1px;
