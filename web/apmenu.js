@@ -431,14 +431,6 @@ li { display: block; margin: 0; padding: 0; }
     border-right: 1px solid var(--light);
 }
 .bar.vertical > .separator { flex: none; margin: 3px 2px; border: 0; border-top: 1px solid var(--dark); border-bottom: 1px solid var(--light); }
-.status {
-    position: absolute;
-    width: 1px;
-    height: 1px;
-    overflow: hidden;
-    clip-path: inset(50%);
-    white-space: nowrap;
-}
 
 /* Narrow screens: the bar stacks its items and submenus open in place, below their item. */
 @media ${COMPACT_QUERY} {
@@ -598,13 +590,10 @@ li { display: block; margin: 0; padding: 0; }
             bar.appendChild(fragment);
             if (top.length) top[0].el.tabIndex = 0;
             this.tabStop = top[0] || null;
+            // The status string once, for the whole bar: the tooltip over its buttons and the
+            // description a screen reader gives when the focus enters the bar.
+            if (this.statusString.trim()) bar.title = this.statusString;
             shadow.appendChild(bar);
-
-            this.status = document.createElement('div');
-            this.status.className = 'status';
-            this.status.setAttribute('role', 'status');
-            this.status.setAttribute('aria-live', 'polite');
-            shadow.appendChild(this.status);
 
             this.listen();
             applet.parentNode.insertBefore(host, applet);
@@ -642,12 +631,12 @@ li { display: block; margin: 0; padding: 0; }
                 this.bar.setAttribute('aria-orientation', this.vertical() ? 'vertical' : 'horizontal');
         }
 
-        // What the status bar showed: the status string over a bar button; over a menu item its
-        // text or its link, as the page asks.
-        statusOf(node) {
-            if (node.depth === 0 && this.statusString) return this.statusString;
-            if (this.statusLink && node.link) return node.link;
-            return node.label.trim();
+        // An item's own tooltip, which is also its description for screen readers: where the
+        // applet showed an item's link in the status bar, the link. The status string belongs to
+        // the bar, and an item's text is its name already.
+        tipOf(node) {
+            if (node.depth === 0 && this.statusString.trim()) return '';
+            return this.statusLink ? node.link : '';
         }
 
         arrow(down) {
@@ -726,7 +715,7 @@ li { display: block; margin: 0; padding: 0; }
                 a.setAttribute('aria-expanded', 'false');
                 if (this.arrows) a.appendChild(this.arrow(inBar && this.horizontal));
             }
-            const tip = this.statusOf(node);
+            const tip = this.tipOf(node);
             if (tip) a.title = tip;
             li.appendChild(a);
             node.el = a;
@@ -748,6 +737,8 @@ li { display: block; margin: 0; padding: 0; }
             ul.className = 'menu';
             ul.setAttribute('role', 'menu');
             ul.setAttribute('aria-label', node.label.trim() || fileTitle(node.image || '') || 'Submenu');
+            // The bar's tooltip is the bar buttons', not the submenu items'.
+            if (this.bar.title) ul.title = '';
             ul.hidden = true;
             node.popup = ul;
             node.built = 0;
@@ -906,10 +897,6 @@ li { display: block; margin: 0; padding: 0; }
             return node;
         }
 
-        say(text) {
-            if (text && this.status.textContent !== text) this.status.textContent = text;
-        }
-
         // ---- Activation ----
 
         // A mouse click or Enter/Space on an item.
@@ -987,11 +974,6 @@ li { display: block; margin: 0; padding: 0; }
             const node = this.nodeOf(e.target);
             if (!node) return;
             this.setTabStop(node);
-            const text = this.statusOf(node);
-            const from = e.relatedTarget;
-            const entering = !from || !this.shadowRoot.contains(from);
-            // Announced when it adds something to the item's own name, or on entering the bar.
-            if (text !== node.label.trim() || (entering && node.depth === 0)) this.say(text);
         }
 
         onOver(e) {

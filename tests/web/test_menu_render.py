@@ -38,7 +38,8 @@ class WorkedExample(BrowserTest):
                 family: style(item('Home')).fontFamily,
                 size: style(item('Home')).fontSize,
                 align: style(item('Home').querySelector('.label')).textAlign,
-                title: item('Home').title,
+                title: bar.title,
+                itemTitle: item('Home').title,
                 solidArrow: item('Products').querySelectorAll('svg polygon').length === 1 &&
                     item('Products').querySelectorAll('svg polyline').length === 0,
                 appletShown: getComputedStyle(document.querySelector('applet')).display,
@@ -60,7 +61,8 @@ class WorkedExample(BrowserTest):
         self.assertIn("Arial", bar["family"])
         self.assertEqual(bar["size"], "12px")
         self.assertEqual(bar["align"], "center")
-        self.assertEqual(bar["title"], "Use this to navigate my website")
+        # The status string is the bar's, once; the buttons carry none of their own.
+        self.assertEqual((bar["title"], bar["itemTitle"]), ("Use this to navigate my website", ""))
         self.assertTrue(bar["solidArrow"])
         self.assertEqual(bar["appletShown"], "none")
         self.assertAlmostEqual(bar["hostWidth"], bar["bodyWidth"], delta=1)  # width=100%
@@ -223,17 +225,27 @@ PARAMETER_ROWS = [
     ("background_picture", {"Background": "pics\\back.gif"}, """
         return style(root().querySelector('.bar')).backgroundImage.endsWith('/pics/back.gif")') &&
             location.href.startsWith('file:');"""),
+    # The status string is the bar's tooltip and description, said once; an item's text is its
+    # name and no tooltip of its own; a submenu does not show the bar's tooltip.
     ("status_text", {"ShowText": "1", "StatusString": "Pick a page"}, """
         item('Products').click();
-        return item('Home').title === 'Pick a page' && item('Software').title === 'Software';"""),
+        const bar = root().querySelector('[role=menubar]');
+        return bar.title === 'Pick a page' && item('Home').title === '' &&
+            item('Software').title === '' && item('Software').closest('[role=menu]').title === '' &&
+            item('Software').closest('[role=menu]').hasAttribute('title');"""),
+    # Links: each item's link is its tooltip and description, and nothing else says it again.
     ("status_link", {"ShowLink": "1", "StatusString": "Pick a page"}, """
         item('Products').click();
-        return item('Software').title === 'soft.html' && item('Hardware').title === 'Hardware';"""),
-    ("status_announced", {"ShowLink": "1", "StatusString": "Pick a page"}, """
-        item('Products').click();
         item('Software').focus();
-        const region = root().querySelector('[role=status]');
-        return region.getAttribute('aria-live') === 'polite' && region.textContent === 'soft.html';"""),
+        const everything = [...document.querySelectorAll('*'), ...root().querySelectorAll('*')];
+        return item('Software').title === 'soft.html' && item('Hardware').title === '' &&
+            item('Home').title === '' &&
+            !everything.some(e => e.hasAttribute('aria-live') || e.hasAttribute('aria-describedby')) &&
+            everything.filter(e => e.textContent === 'soft.html').length === 0;"""),
+    # Without a status string, the bar buttons show their own links.
+    ("status_link_without_string", {"ShowLink": "1", "StatusString": ""}, """
+        const bar = root().querySelector('[role=menubar]');
+        return !bar.hasAttribute('title') && item('Home').title === 'index.html';"""),
     ("pixel_size", {"WidthEdit": "240", "HeightEdit": "30"}, """
         const r = menu().host.getBoundingClientRect();
         return r.width === 240 && r.height === 30;"""),
