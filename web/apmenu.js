@@ -23,6 +23,9 @@
     // ==== Reading the parameters =============================================================
 
     const APPLET_CODE = 'appopupmenu';
+    // The name screen readers give the menu, unless the page names it with a "menuLabel"
+    // parameter. The applet's name attribute is an identifier for scripts, not a name for people.
+    const DEFAULT_LABEL = 'Site menu';
 
     // The colours of a new menu in Tarvinex, for a colour parameter missing or not a colour.
     const DEFAULT_COLOURS = {
@@ -163,6 +166,7 @@
             backPic: resourceUrl(p.get('backpic'), base),
             clickSound: resourceUrl(p.get('clicksound'), base),
             overSound: resourceUrl(p.get('oversound'), base),
+            label: (p.get('menulabel') || '').trim() || DEFAULT_LABEL,
             menuItems: p.get('menuitems') || '',
         };
     }
@@ -541,6 +545,7 @@ li { display: block; margin: 0; padding: 0; }
             this.backPic = s.backPic;
             this.clickSound = s.clickSound;
             this.overSound = s.overSound;
+            this.label = s.label;
 
             const entries = parseEntries(s.menuItems);
             this.itemCount = entries.length;
@@ -566,7 +571,6 @@ li { display: block; margin: 0; padding: 0; }
             const height = dimension(applet.getAttribute('height'));
             if (width) host.style.width = width;
             if (height) host.style.minHeight = height;
-            const name = (applet.getAttribute('name') || '').trim();
 
             const shadow = host.attachShadow({ mode: 'open' });
             this.shadowRoot = shadow;
@@ -580,9 +584,9 @@ li { display: block; margin: 0; padding: 0; }
             const top = itemsOf(this.root);
             if (top.length) {
                 host.setAttribute('role', 'navigation');
-                host.setAttribute('aria-label', name || 'Menu');
+                host.setAttribute('aria-label', this.label);
                 bar.setAttribute('role', 'menubar');
-                bar.setAttribute('aria-label', name || 'Menu');
+                bar.setAttribute('aria-label', this.label);
                 this.updateOrientation();
             }
             const fragment = document.createDocumentFragment();
@@ -1195,7 +1199,7 @@ li { display: block; margin: 0; padding: 0; }
         if (typeof module !== 'undefined' && module.exports) {
             module.exports = {
                 isMenuApplet, paramValue, readParams, flag, colour, shade, font, dimension, resourceUrl,
-                cssUrl, readSettings, DEFAULT_COLOURS,
+                cssUrl, readSettings, DEFAULT_COLOURS, DEFAULT_LABEL,
                 scanEntry, fields, parseEntries, buildTree, itemsOf, ownPageEntry, fileTitle,
             };
         }

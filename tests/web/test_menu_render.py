@@ -26,6 +26,7 @@ class WorkedExample(BrowserTest):
                 menus: apMenu.menus.length,
                 hostRole: host.getAttribute('role'), hostLabel: host.getAttribute('aria-label'),
                 role: bar.getAttribute('role'), orientation: bar.getAttribute('aria-orientation'),
+                label: bar.getAttribute('aria-label'),
                 top: Array.from(bar.children).map(li => [li.getAttribute('role'),
                     li.firstChild.getAttribute('role'), li.firstChild.textContent,
                     li.firstChild.getAttribute('href'), li.firstChild.getAttribute('target'),
@@ -48,8 +49,10 @@ class WorkedExample(BrowserTest):
                 hostHeight: host.getBoundingClientRect().height,
             };""")
         self.assertEqual(bar["menus"], 1)
-        self.assertEqual((bar["hostRole"], bar["hostLabel"]), ("navigation", "MyMenu"))
-        self.assertEqual((bar["role"], bar["orientation"]), ("menubar", "horizontal"))
+        # Named for people, not by the applet's name attribute ("MyMenu").
+        self.assertEqual((bar["hostRole"], bar["hostLabel"]), ("navigation", "Site menu"))
+        self.assertEqual((bar["role"], bar["orientation"], bar["label"]),
+                         ("menubar", "horizontal", "Site menu"))
         self.assertEqual(bar["top"], [
             ["none", "menuitem", "Home", "index.html", None, None, None, 0],
             ["none", "menuitem", "Products", "products.html", "_self", "true", "false", -1],
@@ -104,6 +107,14 @@ class WorkedExample(BrowserTest):
                     second.right - software.left, secondFirst.top - software.top,
                     second.left >= 0];""")
         self.assertEqual(places, [0, 0, 0, 0, True])
+
+    def test_a_menu_label_parameter_names_the_menu(self):
+        b = self.browser
+        b.load(WORKED_TREE, WORKED_EXAMPLE,
+               params='<param name="menuLabel" value="  Main menu &amp; more ">')
+        self.assertEqual(b.js("return [menu().host.getAttribute('aria-label'), "
+                              "root().querySelector('[role=menubar]').getAttribute('aria-label')]"),
+                         ["Main menu & more", "Main menu & more"])
 
     def test_language_2_labels(self):
         b = self.browser

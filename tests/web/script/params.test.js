@@ -141,7 +141,7 @@ test('settings: what the parameters leave out takes the new menu\'s value', () =
         arrows: true, solidArrows: false, colours: { ...menu.DEFAULT_COLOURS }, textShadow: false,
         font: { family: '', size: 12, bold: false, italic: false }, systemSubFont: false,
         statusString: '', statusLink: false, backPic: '', clickSound: '', overSound: '',
-        menuItems: '',
+        label: 'Site menu', menuItems: '',
     });
 
     const full = menu.readSettings(new Map([
@@ -150,7 +150,7 @@ test('settings: what the parameters leave out takes the new menu\'s value', () =
         ['solidarrows', 'true'], ['backcolor', '000000'], ['shadowcolor', '123456'],
         ['font', 'Arial,14,1'], ['systemsubfont', 'true'], ['statusstring', 'Pick a page'],
         ['status', 'LINK'], ['backpic', 'back.gif'], ['clicksound', 'c.au'],
-        ['oversound', 'javascript:x'], ['menuitems', '{Home}'],
+        ['oversound', 'javascript:x'], ['menulabel', ' Main menu '], ['menuitems', '{Home}'],
     ]), base);
     assert.deepEqual(full, {
         horizontal: false, popupOver: true, border3d: true, align: 'center', buttonType: 5,
@@ -159,12 +159,13 @@ test('settings: what the parameters leave out takes the new menu\'s value', () =
         textShadow: true, font: { family: 'Arial', size: 14, bold: true, italic: false },
         systemSubFont: true, statusString: 'Pick a page', statusLink: true,
         backPic: 'http://example.com/back.gif', clickSound: 'http://example.com/c.au',
-        overSound: '', menuItems: '{Home}',
+        overSound: '', label: 'Main menu', menuItems: '{Home}',
     });
 
     const odd = [['buttontype', '9', 'buttonType', 0], ['buttontype', '-1', 'buttonType', 0],
         ['buttontype', 'three', 'buttonType', 0], ['aligntext', 'middle', 'align', 'left'],
-        ['aligntext', 'RIGHT', 'align', 'right'], ['status', 'text', 'statusLink', false]];
+        ['aligntext', 'RIGHT', 'align', 'right'], ['status', 'text', 'statusLink', false],
+        ['menulabel', '   ', 'label', 'Site menu']];
     for (const [name, value, key, expected] of odd)
         assert.equal(menu.readSettings(new Map([[name, value]]), base)[key], expected, `${name}=${value}`);
 });
