@@ -436,6 +436,24 @@ li { display: block; margin: 0; padding: 0; }
 }
 .bar.vertical > .separator { flex: none; margin: 3px 2px; border: 0; border-top: 1px solid var(--dark); border-bottom: 1px solid var(--light); }
 
+/* Forced colours (a high contrast theme): the system's colours replace the page's, the highlight
+   background included. The highlighted item takes the system's highlight colours and the open
+   item an outline in the highlight colour, so neither rests on a background colour alone. */
+@media (forced-colors: active) {
+    .item:hover, .item:focus, .item[aria-expanded="true"] {
+        forced-color-adjust: none;
+        color: CanvasText;
+        background-color: Canvas;
+        background-image: none;
+        text-shadow: none;
+        box-shadow: none !important;
+    }
+    .item[aria-expanded="true"] { outline: 2px solid Highlight; outline-offset: -2px; }
+    .item:hover, .item:focus { color: HighlightText; background-color: Highlight; }
+    .item:focus-visible { outline: 2px solid HighlightText; outline-offset: -4px; }
+    .arrow .lit, .arrow .shade { stroke: none; }
+}
+
 /* Narrow screens: the bar stacks its items and submenus open in place, below their item. */
 @media ${COMPACT_QUERY} {
     :host { display: flex; width: auto !important; }
