@@ -5,6 +5,7 @@
 #include "io/error.h"
 #include "io/program_directory.h"
 #include "io/text_file.h"
+#include "model/contrast.h"
 #include "model/item_text.h"
 #include "model/menu_tree.h"
 #include "model/options.h"
@@ -41,6 +42,8 @@ constexpr std::string_view kUsage =
   tarvinex-cli --help
 
 generate writes the applet code of a menu to standard output (or to FILE with -o).
+  A page whose text colours read poorly against their backgrounds (a contrast below
+  4.5:1) is made all the same, with a warning on standard error.
   The options start from the window's values on creation; --defaults applies Default
   Settings to them first; --stored loads the settings the program saved (and the
   remembered tree file when the saved settings ask for it). --set NAME=VALUE then sets one option, in the order given: NAME is
@@ -193,7 +196,15 @@ void emit(const std::optional<std::string>& outPath, std::ostream& out, Generate
     }
 }
 
-int generateCommand(const std::vector<std::string>& argv, std::ostream& out) {
+// After a page is made: a colour pair below the contrast readers need, on standard error.
+void warnAboutContrast(const GeneratorOptions& options, std::ostream& err) {
+    const MenuContrast contrast = menuContrast(options);
+    const std::string warning = contrastWarning(contrast);
+    if (!warning.empty())
+        err << "tarvinex-cli: warning: " << contrastSummary(contrast) << ". " << warning << '\n';
+}
+
+int generateCommand(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
     enum class Output { FullPage, ItemsOnly, MenuFile };
     OptionsRecipe recipe;
     std::optional<std::string> treePath;
@@ -254,6 +265,8 @@ int generateCommand(const std::vector<std::string>& argv, std::ostream& out) {
         emit(outPath, out,
              [&](CodeSink& sink) { generateInto(sink, options, tree, mode, language); });
     }
+    if (output == Output::FullPage)
+        warnAboutContrast(options, err);
     return 0;
 }
 
@@ -369,7 +382,7 @@ int composeCommand(const std::vector<std::string>& argv, std::ostream& out) {
     return 0;
 }
 
-int dispatch(const std::vector<std::string>& args, std::ostream& out) {
+int dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.empty())
         throw UsageError("no command given");
     const std::string& command = args[0];
@@ -378,7 +391,7 @@ int dispatch(const std::vector<std::string>& args, std::ostream& out) {
         return 0;
     }
     if (command == "generate")
-        return generateCommand(args, out);
+        return generateCommand(args, out, err);
     if (command == "save-settings")
         return saveSettingsCommand(args);
     if (command == "script")
@@ -399,7 +412,7 @@ int dispatch(const std::vector<std::string>& args, std::ostream& out) {
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     try {
-        return dispatch(args, out);
+        return dispatch(args, out, err);
     } catch (const UsageError& e) {
         err << "tarvinex-cli: " << e.what() << " (see tarvinex-cli --help)\n";
         return 2;
