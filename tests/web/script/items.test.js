@@ -4,6 +4,8 @@
 
 const test = require('node:test');
 const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
 const menu = require('../../../web/apmenu.js');
 
 // The tree as nested [label, children] pairs ('-' for a separator), each item's fields read.
@@ -33,40 +35,27 @@ test('entries: one per brace; an entry left open ends where the next begins', ()
     }
 });
 
-test('fields: link, target and, for a top-level item, a picture, as present', () => {
-    // [entry text, label, link, target, image]
-    const rows = [
-        ['Home', 'Home', '', '', ''],
-        ['Home,index.htm', 'Home', 'index.htm', '', ''],
-        ['Home, index.htm ,_top', 'Home', 'index.htm', '_top', ''],
-        ['Home,index.htm,_top,home.gif', 'Home', 'index.htm', '_top', 'home.gif'],
-        ['Home,index.htm,home.PNG', 'Home', 'index.htm', '', 'home.PNG'],
-        ['Logo,logo.gif', 'Logo', '', '', 'logo.gif'],
-        ['Logo,logo.svg?v=2', 'Logo', '', '', 'logo.svg?v=2'],
-        ['Home,index.htm,_top,pics,a.gif', 'Home', 'index.htm', '_top', 'pics,a.gif'],
-        // Below the bar, pictures are not read: a picture-like link stays a link.
-        ['|Logo,logo.gif', 'Logo', 'logo.gif', '', ''],
-        ['|Page,p.htm,_self,x.gif', 'Page', 'p.htm', '_self', ''],
-        // A script link keeps the commas inside its brackets.
-        ['Go,javascript:go(1, 2),_top', 'Go', 'javascript:go(1, 2)', '_top', ''],
-        ['Go,javascript:go(1, f(2, 3))', 'Go', 'javascript:go(1, f(2, 3))', '', ''],
-        ['Go,page.htm?a=(1,2)', 'Go', 'page.htm?a=(1', '2)', ''],
-        // A line break inside an entry ends it.
-        ['Two\r\nlines,x.htm', 'Two', '', '', ''],
-    ];
-    for (const [text, label, link, target, image] of rows) {
-        const [entry] = menu.parseEntries('{' + text + '}');
-        const f = menu.fields(entry);
-        assert.deepEqual([f.label, f.link, f.target, f.image], [label, link, target, image], text);
-    }
-});
+// The table the generator's tests read too: the plain links list and the menu read items alike.
+function entryTable() {
+    const file = path.join(__dirname, '..', '..', 'codegen', 'data', 'menu_entries.tsv');
+    const unescape = (t) => t.replace(/\\([trn\\])/g, (m, c) => ({ t: '\t', r: '\r', n: '\n', '\\': '\\' })[c]);
+    return fs.readFileSync(file, 'utf8').split('\n')
+        .filter((line) => line && !line.startsWith('#'))
+        .map((line) => {
+            const [level, text, sep, ...fieldTexts] = line.split('\t');
+            return { level: Number(level), text: unescape(text), sep: sep === '1', fields: fieldTexts.map(unescape) };
+        });
+}
 
-test('separators: a dash alone, with blanks and commas around it', () => {
-    const rows = [
-        ['-', true], [' - ', true], ['-,', true], ['-, ,', true], ['||-', true],
-        ['--', false], ['-x', false], ['-,x.htm', false], ['- ' + ' '.repeat(30), false],
-    ];
-    for (const [text, sep] of rows) assert.equal(menu.parseEntries('{' + text + '}')[0].sep, sep, text);
+test('fields and separators: link, target and, on the top level, a picture, as the table says', () => {
+    const rows = entryTable();
+    assert.ok(rows.length > 30);
+    for (const { level, text, sep, fields } of rows) {
+        const [entry] = menu.parseEntries('{' + '|'.repeat(level) + text + '}');
+        const f = menu.fields(entry);
+        assert.deepEqual([entry.level, f.sep, f.label, f.link, f.target, f.image], [level, sep, ...fields],
+            JSON.stringify([level, text]));
+    }
 });
 
 test('levels: bars give the level; a jump hangs under the item before; separators take no children', () => {
