@@ -262,6 +262,26 @@ private Q_SLOTS:
             QStringLiteral("        <param name=\"statusString\" value=\"Hello <b>\">")));
     }
 
+    // Page 5's plain links box: off at first; on, the generated code lists the links inside the
+    // applet element, after its parameters.
+    void plainLinksBoxAddsTheList() {
+        f->form->tree().appendChild(tarvinex::kNoNode, "Home[Start],index.html");
+        auto* box = f->find<QCheckBox>("IncludePlainLinks");
+        QVERIFY(!box->isChecked());
+        QTest::mouseClick(f->find<QPushButton>("Generate"), Qt::LeftButton);
+        QVERIFY(!sourceLines().contains(QStringLiteral("<ul>")));
+        box->click();
+        QVERIFY(f->form->options().isOn(Opt::IncludePlainLinks));
+        QTest::mouseClick(f->find<QPushButton>("Generate"), Qt::LeftButton);
+        const QStringList lines = sourceLines();
+        const qsizetype close = lines.indexOf(QStringLiteral("\">"));
+        QVERIFY(close > 0);
+        QCOMPARE(lines.mid(close, 5),
+                 (QStringList{QStringLiteral("\">"), QStringLiteral("<ul>"),
+                              QStringLiteral("<li><a href=\"index.html\">Home</a></li>"),
+                              QStringLiteral("</ul>"), QStringLiteral("</applet>")}));
+    }
+
     void colourDialog() {
         auto* fontColour = f->find<QLineEdit>("FontColor");
         f->dialogs.colours = {QColor(18, 52, 86), QColor(0, 0, 255)};
