@@ -1,10 +1,13 @@
 // Option texts as `--set NAME=VALUE` gives them: lines of the input, each NAME=VALUE, set in turn
 // the way the settings store reads values, then the command line run with the same arguments.
 // After each set the option holds what its kind makes of the text, a radio group has at most one
-// member on, every spinner's position lies in its range, and a full page generates.
+// member on, every spinner's position lies in its range, and a full page generates. The command
+// line ends with one error line, or, having made the page, with nothing or the one line that
+// warns of the colours' contrast.
 #include "cli/cli.h"
 #include "codegen/generator.h"
 #include "fuzz_check.h"
+#include "model/contrast.h"
 #include "model/menu_tree.h"
 #include "model/options.h"
 #include "store/option_text.h"
@@ -103,8 +106,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int status = cli::run(args, out, err);
     FUZZ_CHECK(status == 0 || status == 2);
     const std::string message = err.str();
-    FUZZ_CHECK(status == 0 ? message.empty()
-                           : message.rfind("tarvinex-cli: ", 0) == 0 &&
-                                 std::count(message.begin(), message.end(), '\n') == 1);
+    if (status == 0) {
+        const MenuContrast contrast = menuContrast(o);
+        const std::string warning = contrastWarning(contrast);
+        FUZZ_CHECK(message == (warning.empty()
+                                   ? std::string()
+                                   : "tarvinex-cli: warning: " + contrastSummary(contrast) + ". " +
+                                         warning + "\n"));
+    } else {
+        FUZZ_CHECK(message.rfind("tarvinex-cli: ", 0) == 0 &&
+                   std::count(message.begin(), message.end(), '\n') == 1);
+    }
     return 0;
 }

@@ -10,6 +10,8 @@ packages=(
     xvfb xauth fonts-liberation2 fonts-dejavu-core
     xdotool python3-xlib
     chromium chromium-driver python3-selenium
+    firefox-esr webkit2gtk-driver
+    nodejs
     desktop-file-utils appstream
     libgumbo-dev
     help2man bash-completion
@@ -22,6 +24,12 @@ for p in "${packages[@]}"; do
         missing+=("$p")
     fi
 done
+
+# The browser tests install their drivers with npm (into the build tree). Some builds of nodejs
+# bring npm along; with Debian's it is a package of its own.
+if ! command -v npm >/dev/null 2>&1; then
+    missing+=(npm)
+fi
 
 if [ ${#missing[@]} -eq 0 ]; then
     exit 0

@@ -11,25 +11,21 @@
  * Nothing else on the page is touched. The menu follows the WAI-ARIA menubar pattern: Tab reaches
  * it, the arrow keys, Home, End, Enter, Space, Escape and typed letters move through it.
  *
+ * The file reads in four sections: the parameters, the items, drawing the menu bar and its keyboard.
+ * The first two are plain functions that need no page; Node loads them for the tests (the end of
+ * the file hands them over when there is no window).
+ *
  * Written for Tarvinex. Plain JavaScript, no dependencies, no build step.
  */
 (function () {
     'use strict';
 
-    // Loaded twice (a page that loads it and a browser that injects it): one copy does the work.
-    if (window.apMenu && typeof window.apMenu.init === 'function') {
-        if (document.readyState !== 'loading') window.apMenu.init();
-        return;
-    }
+    // ==== Reading the parameters =============================================================
 
     const APPLET_CODE = 'appopupmenu';
-    const SVG_NS = 'http://www.w3.org/2000/svg';
-    const COMPACT_QUERY = '(max-width: 480px)';
-    const HOVER_DELAY = 120; // ms before a submenu follows the mouse inside a popup
-    const LEAVE_DELAY = 400; // ms before menus opened by mouse-over close after the mouse left
-    const TYPE_AHEAD_PAUSE = 600; // ms after which typed letters start a new search
-    const FIRST_ITEMS = 60; // items a long submenu shows when it opens (more than a screenful)
-    const LATER_ITEMS = 400; // items it adds in each task after that
+    // The name screen readers give the menu, unless the page names it with a "menuLabel"
+    // parameter. The applet's name attribute is an identifier for scripts, not a name for people.
+    const DEFAULT_LABEL = 'Site menu';
 
     // The colours of a new menu in Tarvinex, for a colour parameter missing or not a colour.
     const DEFAULT_COLOURS = {
@@ -40,6 +36,287 @@
         shadowcolor: 'DF7000',
         shadowhighcolor: 'FEEFE6',
     };
+
+    function isMenuApplet(applet) {
+        let code = (applet.getAttribute('code') || '').trim().toLowerCase();
+        if (code.endsWith('.class')) code = code.slice(0, -6);
+        return code === APPLET_CODE;
+    }
+
+    // The value of a <param>. A double quote typed into a value ends the attribute early and the
+    // HTML parser turns the rest of the line into attribute names; joining them back restores as
+    // much as the parser kept (it lower-cases names and drops repeated ones).
+    function paramValue(param) {
+        let value = null;
+        const rest = [];
+        for (const attr of param.attributes) {
+            if (value === null) {
+                if (attr.name === 'value') value = attr.value;
+            } else if (attr.name !== 'name') {
+                rest.push(attr.value ? attr.name + '=' + attr.value : attr.name);
+            }
+        }
+        if (value !== null && rest.length) {
+            let tail = rest.join(' ');
+            if (tail.endsWith('"')) tail = tail.slice(0, -1);
+            value += '"' + tail;
+        }
+        return value;
+    }
+
+    // Parameter names are matched without regard to case; the first of a name counts.
+    function readParams(applet) {
+        const params = new Map();
+        for (const param of applet.getElementsByTagName('param')) {
+            const name = (param.getAttribute('name') || '').trim().toLowerCase();
+            if (!name || params.has(name)) continue;
+            const value = paramValue(param);
+            if (value !== null) params.set(name, value);
+        }
+        return params;
+    }
+
+    function flag(value, otherwise) {
+        if (value === undefined) return otherwise;
+        const v = value.trim().toLowerCase();
+        if (v === 'true' || v === '1' || v === 'yes') return true;
+        if (v === 'false' || v === '0' || v === 'no') return false;
+        return otherwise;
+    }
+
+    // "RRGGBB" (upper or lower case, an optional "#", characters after the sixth ignored).
+    function colour(value, fallback) {
+        let t = (value || '').trim();
+        if (t.startsWith('#')) t = t.slice(1);
+        t = t.slice(0, 6);
+        return /^[0-9a-fA-F]{6}$/.test(t) ? t.toUpperCase() : fallback;
+    }
+
+    // Mixes a colour with white (amount > 0) or black (amount < 0).
+    function shade(hex, amount) {
+        const target = amount > 0 ? 255 : 0;
+        const a = Math.abs(amount);
+        let out = '#';
+        for (let i = 0; i < 6; i += 2) {
+            const c = parseInt(hex.slice(i, i + 2), 16);
+            out += Math.round(c + (target - c) * a)
+                .toString(16)
+                .padStart(2, '0');
+        }
+        return out;
+    }
+
+    // "Name,size,style": style 0 plain, 1 bold, 2 italic, 3 both.
+    function font(value) {
+        const parts = (value || '').split(',');
+        const family = (parts[0] || '').replace(/["\\;{}<>]/g, '').trim();
+        let size = parseInt(parts[1], 10);
+        if (!(size > 0)) size = 12;
+        size = Math.min(Math.max(size, 6), 200);
+        const style = parseInt(parts[2], 10) || 0;
+        return { family, size, bold: (style & 1) !== 0, italic: (style & 2) !== 0 };
+    }
+
+    // A width or height attribute: "300" (pixels) or "100%".
+    function dimension(value) {
+        const m = /^\s*(\d+(?:\.\d+)?)\s*(%|px)?\s*$/i.exec(value || '');
+        if (!m) return '';
+        return m[1] + (m[2] === '%' ? '%' : 'px');
+    }
+
+    // An address of a picture or sound, against the page's own address (base).
+    function resourceUrl(value, base) {
+        const text = (value || '').trim();
+        if (!text) return '';
+        let url;
+        try {
+            url = new URL(text.replace(/\\/g, '/'), base);
+        } catch (e) {
+            return '';
+        }
+        return /^(https?|file|data|blob):$/.test(url.protocol) ? url.href : '';
+    }
+
+    function cssUrl(href) {
+        return 'url("' + href.replace(/["\\\n\r]/g, (c) => '\\' + c.charCodeAt(0).toString(16) + ' ') + '")';
+    }
+
+    // What the parameters say about the menu: its look, its behaviour and its items' text.
+    // Addresses of pictures and sounds are made absolute against base, the page's address.
+    function readSettings(p, base) {
+        const align = (p.get('aligntext') || '').trim().toLowerCase();
+        const type = parseInt(p.get('buttontype'), 10);
+        const colours = {};
+        for (const name of Object.keys(DEFAULT_COLOURS))
+            colours[name] = colour(p.get(name), DEFAULT_COLOURS[name]);
+        return {
+            horizontal: flag(p.get('ishorizontal'), true),
+            popupOver: flag(p.get('popupover'), false),
+            border3d: flag(p.get('3dborder'), false),
+            align: align === 'center' || align === 'right' ? align : 'left',
+            buttonType: type >= 0 && type <= 5 ? type : 0,
+            arrows: flag(p.get('showarrows'), true),
+            solidArrows: flag(p.get('solidarrows'), false),
+            colours,
+            textShadow: p.has('shadowcolor') || p.has('shadowhighcolor'),
+            font: font(p.get('font')),
+            systemSubFont: flag(p.get('systemsubfont'), false),
+            statusString: p.get('statusstring') || '',
+            statusLink: (p.get('status') || '').trim().toLowerCase() === 'link',
+            backPic: resourceUrl(p.get('backpic'), base),
+            clickSound: resourceUrl(p.get('clicksound'), base),
+            overSound: resourceUrl(p.get('oversound'), base),
+            label: (p.get('menulabel') || '').trim() || DEFAULT_LABEL,
+            menuItems: p.get('menuitems') || '',
+        };
+    }
+
+    // ==== Reading the items ==================================================================
+
+    const IMAGE_FILE = /\.(gif|png|jpe?g|bmp|webp|svg|ico)(?:[?#].*)?$/i;
+    const SCRIPT_LINK = /^\s*javascript:/i;
+
+    function openBrackets(text) {
+        let depth = 0;
+        for (const c of text) {
+            if (c === '(') depth++;
+            else if (c === ')') depth--;
+        }
+        return depth;
+    }
+
+    // One entry between braces: bars for the level, the label, then ",link", ",target" and, for a
+    // top-level item, ",image" as present. "-" alone is a separator. Reading an entry finds its
+    // level and whether it is a separator; its fields wait until its item is made.
+    function scanEntry(raw) {
+        let level = 0;
+        while (raw.charCodeAt(level) === 124 /* | */) level++;
+        const body = level ? raw.slice(level) : raw;
+        return {
+            level, depth: 0, body, parsed: false, label: '', link: '', target: '', image: '',
+            sep: body.length < 24 && /^\s*-[\s,]*$/.test(body),
+            children: null, items: null, parent: null, el: null, li: null, popup: null, built: 0,
+        };
+    }
+
+    function fields(node) {
+        if (node.parsed) return node;
+        node.parsed = true;
+        let raw = node.body;
+        const lineEnd = raw.indexOf('\n');
+        if (lineEnd >= 0) raw = raw.slice(0, lineEnd);
+        if (raw.endsWith('\r')) raw = raw.slice(0, -1);
+        const level = node.level;
+        const parts = raw.split(',');
+        node.label = parts[0];
+        const count = parts.length - 1;
+        if (count === 0) return node;
+        let link = parts[1];
+        let used = 1; // parts taken by the link
+        // A script link may hold commas of its own: keep its brackets together.
+        if (count > 1 && SCRIPT_LINK.test(link)) {
+            while (used < count && openBrackets(link) > 0) link += ',' + parts[++used];
+        }
+        node.link = link.trim();
+        const more = count - used; // parts after the link
+        if (more === 0) {
+            if (level === 0 && IMAGE_FILE.test(node.link)) {
+                node.image = node.link;
+                node.link = '';
+            }
+        } else {
+            const next = parts[used + 1].trim();
+            if (level === 0 && more === 1 && IMAGE_FILE.test(next)) {
+                node.image = next;
+            } else {
+                node.target = next;
+                if (level === 0 && more > 1) node.image = parts.slice(used + 2).join(',').trim();
+            }
+        }
+        return node;
+    }
+
+    // The "menuItems" value: one "{...}" entry per item, in tree order. An entry left open ends
+    // where the next one begins; text between entries is ignored.
+    function parseEntries(text) {
+        const pieces = (text || '').split('{');
+        const entries = [];
+        for (let i = 1; i < pieces.length; i++) {
+            const piece = pieces[i];
+            const close = piece.indexOf('}');
+            entries.push(scanEntry(close >= 0 ? piece.slice(0, close) : piece));
+        }
+        return entries;
+    }
+
+    // Builds the tree from the entries' levels. An entry deeper than one below the item before it
+    // hangs under that item; a separator never gets children.
+    function buildTree(entries) {
+        const root = { depth: -1, children: [], items: null, parent: null };
+        const open = [root]; // open[d]: the item that takes children at depth d
+        let deepest = 0;
+        for (let i = 0; i < entries.length; i++) {
+            const node = entries[i];
+            const depth = node.level < deepest ? node.level : deepest;
+            const parent = open[depth];
+            node.depth = depth;
+            node.parent = parent;
+            if (parent.children) parent.children.push(node);
+            else parent.children = [node];
+            if (node.sep) {
+                deepest = depth;
+            } else {
+                open[depth + 1] = node;
+                deepest = depth + 1;
+            }
+        }
+        return root;
+    }
+
+    // The items of a menu that take focus (no separators). An item that has both a submenu and a
+    // link of its own gets one more: the first entry of its submenu carries the item's link under
+    // the item's label. Enter, Space and the arrow keys open a submenu, so without it the link
+    // would be out of the keyboard's reach (the mouse follows it with a second click).
+    function itemsOf(node) {
+        if (!node.items) {
+            const children = node.children || [];
+            node.items = children.filter((c) => !c.sep);
+            if (node.items.length && node.depth >= 0 && fields(node).link) {
+                const entry = ownPageEntry(node);
+                children.unshift(entry);
+                node.items.unshift(entry);
+            }
+        }
+        return node.items;
+    }
+
+    // The entry that carries an item's own link at the top of its submenu.
+    function ownPageEntry(item) {
+        const entry = scanEntry('');
+        entry.parsed = true;
+        entry.ownPage = true;
+        entry.level = item.level + 1;
+        entry.depth = item.depth + 1;
+        entry.parent = item;
+        entry.label = item.label.trim() ? item.label : fileTitle(item.image) || item.link;
+        entry.link = item.link;
+        entry.target = item.target;
+        return entry;
+    }
+
+    function fileTitle(path) {
+        const name = path.split(/[\\/:]/).pop() || path;
+        return name.replace(/\.[^.]*$/, '');
+    }
+
+    // ==== Drawing the menu bar ===============================================================
+
+    const SVG_NS = 'http://www.w3.org/2000/svg';
+    const COMPACT_QUERY = '(max-width: 480px)';
+    const HOVER_DELAY = 120; // ms before a submenu follows the mouse inside a popup
+    const LEAVE_DELAY = 400; // ms before menus opened by mouse-over close after the mouse left
+    const FIRST_ITEMS = 60; // items a long submenu shows when it opens (more than a screenful)
+    const LATER_ITEMS = 400; // items it adds in each task after that
 
     const STYLE = `
 :host {
@@ -146,16 +423,35 @@ li { display: block; margin: 0; padding: 0; }
 }
 .menu .arrow { position: absolute; right: 0.5em; top: 50%; margin-top: -0.275em; }
 .sysfont .menu { font: menu; font-size: 13px; }
+/* A separator is a line: on the bar its rules must outrank the ones that share the bar's room out
+   among its buttons. */
 .separator { flex: none; margin: 3px 2px; border-top: 1px solid var(--dark); border-bottom: 1px solid var(--light); }
-.bar > .separator { margin: 2px 3px; border: 0; border-left: 1px solid var(--dark); border-right: 1px solid var(--light); }
-.bar.vertical > .separator { margin: 3px 2px; border: 0; border-top: 1px solid var(--dark); border-bottom: 1px solid var(--light); }
-.status {
-    position: absolute;
-    width: 1px;
-    height: 1px;
-    overflow: hidden;
-    clip-path: inset(50%);
-    white-space: nowrap;
+.bar > .separator {
+    flex: none;
+    min-width: 0;
+    margin: 2px 3px;
+    border: 0;
+    border-left: 1px solid var(--dark);
+    border-right: 1px solid var(--light);
+}
+.bar.vertical > .separator { flex: none; margin: 3px 2px; border: 0; border-top: 1px solid var(--dark); border-bottom: 1px solid var(--light); }
+
+/* Forced colours (a high contrast theme): the system's colours replace the page's, the highlight
+   background included. The highlighted item takes the system's highlight colours and the open
+   item an outline in the highlight colour, so neither rests on a background colour alone. */
+@media (forced-colors: active) {
+    .item:hover, .item:focus, .item[aria-expanded="true"] {
+        forced-color-adjust: none;
+        color: CanvasText;
+        background-color: Canvas;
+        background-image: none;
+        text-shadow: none;
+        box-shadow: none !important;
+    }
+    .item[aria-expanded="true"] { outline: 2px solid Highlight; outline-offset: -2px; }
+    .item:hover, .item:focus { color: HighlightText; background-color: Highlight; }
+    .item:focus-visible { outline: 2px solid HighlightText; outline-offset: -4px; }
+    .arrow .lit, .arrow .shade { stroke: none; }
 }
 
 /* Narrow screens: the bar stacks its items and submenus open in place, below their item. */
@@ -198,232 +494,18 @@ li { display: block; margin: 0; padding: 0; }
         shadow.appendChild(style);
     }
 
-    // ---- Reading the parameters -------------------------------------------------------------
-
-    function isMenuApplet(applet) {
-        let code = (applet.getAttribute('code') || '').trim().toLowerCase();
-        if (code.endsWith('.class')) code = code.slice(0, -6);
-        return code === APPLET_CODE;
-    }
-
-    // The value of a <param>. A double quote typed into a value ends the attribute early and the
-    // HTML parser turns the rest of the line into attribute names; joining them back restores as
-    // much as the parser kept (it lower-cases names and drops repeated ones).
-    function paramValue(param) {
-        let value = null;
-        const rest = [];
-        for (const attr of param.attributes) {
-            if (value === null) {
-                if (attr.name === 'value') value = attr.value;
-            } else if (attr.name !== 'name') {
-                rest.push(attr.value ? attr.name + '=' + attr.value : attr.name);
-            }
-        }
-        if (value !== null && rest.length) {
-            let tail = rest.join(' ');
-            if (tail.endsWith('"')) tail = tail.slice(0, -1);
-            value += '"' + tail;
-        }
-        return value;
-    }
-
-    // Parameter names are matched without regard to case; the first of a name counts.
-    function readParams(applet) {
-        const params = new Map();
-        for (const param of applet.getElementsByTagName('param')) {
-            const name = (param.getAttribute('name') || '').trim().toLowerCase();
-            if (!name || params.has(name)) continue;
-            const value = paramValue(param);
-            if (value !== null) params.set(name, value);
-        }
-        return params;
-    }
-
-    function flag(value, otherwise) {
-        if (value === undefined) return otherwise;
-        const v = value.trim().toLowerCase();
-        if (v === 'true' || v === '1' || v === 'yes') return true;
-        if (v === 'false' || v === '0' || v === 'no') return false;
-        return otherwise;
-    }
-
-    // "RRGGBB" (upper or lower case, an optional "#", characters after the sixth ignored).
-    function colour(value, fallback) {
-        let t = (value || '').trim();
-        if (t.startsWith('#')) t = t.slice(1);
-        t = t.slice(0, 6);
-        return /^[0-9a-fA-F]{6}$/.test(t) ? t.toUpperCase() : fallback;
-    }
-
-    // Mixes a colour with white (amount > 0) or black (amount < 0).
-    function shade(hex, amount) {
-        const target = amount > 0 ? 255 : 0;
-        const a = Math.abs(amount);
-        let out = '#';
-        for (let i = 0; i < 6; i += 2) {
-            const c = parseInt(hex.slice(i, i + 2), 16);
-            out += Math.round(c + (target - c) * a)
-                .toString(16)
-                .padStart(2, '0');
-        }
-        return out;
-    }
-
-    // "Name,size,style": style 0 plain, 1 bold, 2 italic, 3 both.
-    function font(value) {
-        const parts = (value || '').split(',');
-        const family = (parts[0] || '').replace(/["\\;{}<>]/g, '').trim();
-        let size = parseInt(parts[1], 10);
-        if (!(size > 0)) size = 12;
-        size = Math.min(Math.max(size, 6), 200);
-        const style = parseInt(parts[2], 10) || 0;
-        return { family, size, bold: (style & 1) !== 0, italic: (style & 2) !== 0 };
-    }
-
-    // A width or height attribute: "300" (pixels) or "100%".
-    function dimension(value) {
-        const m = /^\s*(\d+(?:\.\d+)?)\s*(%|px)?\s*$/i.exec(value || '');
-        if (!m) return '';
-        return m[1] + (m[2] === '%' ? '%' : 'px');
-    }
-
-    // An address of a picture or sound, against the page's own address.
-    function resourceUrl(value) {
-        const text = (value || '').trim();
-        if (!text) return '';
-        let url;
-        try {
-            url = new URL(text.replace(/\\/g, '/'), document.baseURI);
-        } catch (e) {
-            return '';
-        }
-        return /^(https?|file|data|blob):$/.test(url.protocol) ? url.href : '';
-    }
-
-    function cssUrl(href) {
-        return 'url("' + href.replace(/["\\\n\r]/g, (c) => '\\' + c.charCodeAt(0).toString(16) + ' ') + '")';
-    }
-
-    const IMAGE_FILE = /\.(gif|png|jpe?g|bmp|webp|svg|ico)(?:[?#].*)?$/i;
-    const SCRIPT_LINK = /^\s*javascript:/i;
-
-    function openBrackets(text) {
-        let depth = 0;
-        for (const c of text) {
-            if (c === '(') depth++;
-            else if (c === ')') depth--;
-        }
-        return depth;
-    }
-
-    // One entry between braces: bars for the level, the label, then ",link", ",target" and, for a
-    // top-level item, ",image" as present. "-" alone is a separator. Reading an entry finds its
-    // level and whether it is a separator; its fields wait until its item is made.
-    function scanEntry(raw) {
-        let level = 0;
-        while (raw.charCodeAt(level) === 124 /* | */) level++;
-        const body = level ? raw.slice(level) : raw;
-        return {
-            level, depth: 0, body, parsed: false, label: '', link: '', target: '', image: '',
-            sep: body.length < 24 && /^\s*-[\s,]*$/.test(body),
-            children: null, items: null, parent: null, el: null, li: null, popup: null, built: 0,
-        };
-    }
-
-    function fields(node) {
-        if (node.parsed) return node;
-        node.parsed = true;
-        let raw = node.body;
-        const lineEnd = raw.indexOf('\n');
-        if (lineEnd >= 0) raw = raw.slice(0, lineEnd);
-        if (raw.endsWith('\r')) raw = raw.slice(0, -1);
-        const level = node.level;
-        const parts = raw.split(',');
-        node.label = parts[0];
-        const count = parts.length - 1;
-        if (count === 0) return node;
-        let link = parts[1];
-        let used = 1; // parts taken by the link
-        // A script link may hold commas of its own: keep its brackets together.
-        if (count > 1 && SCRIPT_LINK.test(link)) {
-            while (used < count && openBrackets(link) > 0) link += ',' + parts[++used];
-        }
-        node.link = link.trim();
-        const more = count - used; // parts after the link
-        if (more === 0) {
-            if (level === 0 && IMAGE_FILE.test(node.link)) {
-                node.image = node.link;
-                node.link = '';
-            }
-        } else {
-            const next = parts[used + 1].trim();
-            if (level === 0 && more === 1 && IMAGE_FILE.test(next)) {
-                node.image = next;
-            } else {
-                node.target = next;
-                if (level === 0 && more > 1) node.image = parts.slice(used + 2).join(',').trim();
-            }
-        }
-        return node;
-    }
-
-    // The "menuItems" value: one "{...}" entry per item, in tree order. An entry left open ends
-    // where the next one begins; text between entries is ignored.
-    function parseEntries(text) {
-        const pieces = (text || '').split('{');
-        const entries = [];
-        for (let i = 1; i < pieces.length; i++) {
-            const piece = pieces[i];
-            const close = piece.indexOf('}');
-            entries.push(scanEntry(close >= 0 ? piece.slice(0, close) : piece));
-        }
-        return entries;
-    }
-
-    // Builds the tree from the entries' levels. An entry deeper than one below the item before it
-    // hangs under that item; a separator never gets children.
-    function buildTree(entries) {
-        const root = { depth: -1, children: [], items: null, parent: null };
-        const open = [root]; // open[d]: the item that takes children at depth d
-        let deepest = 0;
-        for (let i = 0; i < entries.length; i++) {
-            const node = entries[i];
-            const depth = node.level < deepest ? node.level : deepest;
-            const parent = open[depth];
-            node.depth = depth;
-            node.parent = parent;
-            if (parent.children) parent.children.push(node);
-            else parent.children = [node];
-            if (node.sep) {
-                deepest = depth;
-            } else {
-                open[depth + 1] = node;
-                deepest = depth + 1;
-            }
-        }
-        return root;
-    }
-
-    // The items of a menu that take focus (no separators).
-    function itemsOf(node) {
-        if (!node.items) node.items = node.children ? node.children.filter((c) => !c.sep) : [];
-        return node.items;
-    }
-
-    function fileTitle(path) {
-        const name = path.split(/[\\/:]/).pop() || path;
-        return name.replace(/\.[^.]*$/, '');
-    }
-
     // ---- Shared page state ------------------------------------------------------------------
 
     // Sounds play only after the reader has used the page, as browsers require.
     let interacted = false;
-    const markInteracted = () => {
-        interacted = true;
-    };
-    window.addEventListener('pointerdown', markInteracted, true);
-    window.addEventListener('keydown', markInteracted, true);
+
+    function watchInteraction() {
+        const markInteracted = () => {
+            interacted = true;
+        };
+        window.addEventListener('pointerdown', markInteracted, true);
+        window.addEventListener('keydown', markInteracted, true);
+    }
 
     function hasInteracted() {
         return interacted || !!(navigator.userActivation && navigator.userActivation.hasBeenActive);
@@ -458,35 +540,32 @@ li { display: block; margin: 0; padding: 0; }
 
     const now = () => (window.performance && performance.now ? performance.now() : Date.now());
 
-    // ---- One menu bar -----------------------------------------------------------------------
+    // One menu bar: the drawing, the popups and their places, focus, the mouse.
 
     class MenuBar {
         constructor(applet) {
             const started = now();
-            const p = readParams(applet);
             this.applet = applet;
-            this.horizontal = flag(p.get('ishorizontal'), true);
-            this.popupOver = flag(p.get('popupover'), false);
-            this.border3d = flag(p.get('3dborder'), false);
-            const align = (p.get('aligntext') || '').trim().toLowerCase();
-            this.align = align === 'center' || align === 'right' ? align : 'left';
-            const type = parseInt(p.get('buttontype'), 10);
-            this.buttonType = type >= 0 && type <= 5 ? type : 0;
-            this.arrows = flag(p.get('showarrows'), true);
-            this.solidArrows = flag(p.get('solidarrows'), false);
-            this.colours = {};
-            for (const name of Object.keys(DEFAULT_COLOURS))
-                this.colours[name] = colour(p.get(name), DEFAULT_COLOURS[name]);
-            this.textShadow = p.has('shadowcolor') || p.has('shadowhighcolor');
-            this.font = font(p.get('font'));
-            this.systemSubFont = flag(p.get('systemsubfont'), false);
-            this.statusString = p.get('statusstring') || '';
-            this.statusLink = (p.get('status') || '').trim().toLowerCase() === 'link';
-            this.backPic = resourceUrl(p.get('backpic'));
-            this.clickSound = resourceUrl(p.get('clicksound'));
-            this.overSound = resourceUrl(p.get('oversound'));
+            const s = readSettings(readParams(applet), document.baseURI);
+            this.horizontal = s.horizontal;
+            this.popupOver = s.popupOver;
+            this.border3d = s.border3d;
+            this.align = s.align;
+            this.buttonType = s.buttonType;
+            this.arrows = s.arrows;
+            this.solidArrows = s.solidArrows;
+            this.colours = s.colours;
+            this.textShadow = s.textShadow;
+            this.font = s.font;
+            this.systemSubFont = s.systemSubFont;
+            this.statusString = s.statusString;
+            this.statusLink = s.statusLink;
+            this.backPic = s.backPic;
+            this.clickSound = s.clickSound;
+            this.overSound = s.overSound;
+            this.label = s.label;
 
-            const entries = parseEntries(p.get('menuitems'));
+            const entries = parseEntries(s.menuItems);
             this.itemCount = entries.length;
             this.root = buildTree(entries);
             this.open = []; // the expanded items, one per level from the bar down
@@ -494,9 +573,8 @@ li { display: block; margin: 0; padding: 0; }
             this.leaveTimer = 0;
             this.hovered = null;
             this.clicked = null; // the item whose submenu a click opened
-            this.typed = '';
-            this.typedAt = 0;
             this.arrowTemplates = {};
+            this.keys = new MenuKeys(this);
 
             this.build();
             this.buildTime = now() - started;
@@ -511,7 +589,6 @@ li { display: block; margin: 0; padding: 0; }
             const height = dimension(applet.getAttribute('height'));
             if (width) host.style.width = width;
             if (height) host.style.minHeight = height;
-            const name = (applet.getAttribute('name') || '').trim();
 
             const shadow = host.attachShadow({ mode: 'open' });
             this.shadowRoot = shadow;
@@ -525,9 +602,9 @@ li { display: block; margin: 0; padding: 0; }
             const top = itemsOf(this.root);
             if (top.length) {
                 host.setAttribute('role', 'navigation');
-                host.setAttribute('aria-label', name || 'Menu');
+                host.setAttribute('aria-label', this.label);
                 bar.setAttribute('role', 'menubar');
-                bar.setAttribute('aria-label', name || 'Menu');
+                bar.setAttribute('aria-label', this.label);
                 this.updateOrientation();
             }
             const fragment = document.createDocumentFragment();
@@ -535,13 +612,10 @@ li { display: block; margin: 0; padding: 0; }
             bar.appendChild(fragment);
             if (top.length) top[0].el.tabIndex = 0;
             this.tabStop = top[0] || null;
+            // The status string once, for the whole bar: the tooltip over its buttons and the
+            // description a screen reader gives when the focus enters the bar.
+            if (this.statusString.trim()) bar.title = this.statusString;
             shadow.appendChild(bar);
-
-            this.status = document.createElement('div');
-            this.status.className = 'status';
-            this.status.setAttribute('role', 'status');
-            this.status.setAttribute('aria-live', 'polite');
-            shadow.appendChild(this.status);
 
             this.listen();
             applet.parentNode.insertBefore(host, applet);
@@ -579,12 +653,12 @@ li { display: block; margin: 0; padding: 0; }
                 this.bar.setAttribute('aria-orientation', this.vertical() ? 'vertical' : 'horizontal');
         }
 
-        // What the status bar showed: the status string over a bar button; over a menu item its
-        // text or its link, as the page asks.
-        statusOf(node) {
-            if (node.depth === 0 && this.statusString) return this.statusString;
-            if (this.statusLink && node.link) return node.link;
-            return node.label.trim();
+        // An item's own tooltip, which is also its description for screen readers: where the
+        // applet showed an item's link in the status bar, the link. The status string belongs to
+        // the bar, and an item's text is its name already.
+        tipOf(node) {
+            if (node.depth === 0 && this.statusString.trim()) return '';
+            return this.statusLink ? node.link : '';
         }
 
         arrow(down) {
@@ -641,7 +715,7 @@ li { display: block; margin: 0; padding: 0; }
                 // A bar button: its picture and text in one box that the alignment moves.
                 const label = document.createElement('span');
                 label.className = 'label';
-                const imageUrl = resourceUrl(node.image);
+                const imageUrl = resourceUrl(node.image, document.baseURI);
                 if (imageUrl) {
                     const img = document.createElement('img');
                     img.className = 'image';
@@ -663,7 +737,7 @@ li { display: block; margin: 0; padding: 0; }
                 a.setAttribute('aria-expanded', 'false');
                 if (this.arrows) a.appendChild(this.arrow(inBar && this.horizontal));
             }
-            const tip = this.statusOf(node);
+            const tip = this.tipOf(node);
             if (tip) a.title = tip;
             li.appendChild(a);
             node.el = a;
@@ -685,6 +759,8 @@ li { display: block; margin: 0; padding: 0; }
             ul.className = 'menu';
             ul.setAttribute('role', 'menu');
             ul.setAttribute('aria-label', node.label.trim() || fileTitle(node.image || '') || 'Submenu');
+            // The bar's tooltip is the bar buttons', not the submenu items'.
+            if (this.bar.title) ul.title = '';
             ul.hidden = true;
             node.popup = ul;
             node.built = 0;
@@ -843,19 +919,6 @@ li { display: block; margin: 0; padding: 0; }
             return node;
         }
 
-        // Moves along the bar; a submenu that was open follows to the new button.
-        moveInBar(node, step) {
-            const items = itemsOf(this.root);
-            const next = items[(items.indexOf(node) + step + items.length) % items.length];
-            const wasOpen = this.open.length > 0;
-            this.focus(next);
-            if (wasOpen) this.expand(next);
-        }
-
-        say(text) {
-            if (text && this.status.textContent !== text) this.status.textContent = text;
-        }
-
         // ---- Activation ----
 
         // A mouse click or Enter/Space on an item.
@@ -885,38 +948,12 @@ li { display: block; margin: 0; padding: 0; }
             // The link's own default action follows: the page navigates or runs its script.
         }
 
-        typeAhead(node, key) {
-            const t = now();
-            if (t - this.typedAt > TYPE_AHEAD_PAUSE) this.typed = '';
-            this.typedAt = t;
-            this.typed += key.toLowerCase();
-            const items = itemsOf(node.parent);
-            const search = (typed) => {
-                // One letter typed again and again steps through the items it begins.
-                const repeated = /^(.)\1*$/.test(typed);
-                const needle = repeated ? typed.charAt(0) : typed;
-                const start = items.indexOf(node) + (repeated ? 1 : 0);
-                for (let k = 0; k < items.length; k++) {
-                    const candidate = fields(items[(start + k) % items.length]);
-                    if (candidate.label.trim().toLowerCase().startsWith(needle)) return candidate;
-                }
-                return null;
-            };
-            let found = search(this.typed);
-            if (!found && this.typed.length > 1) {
-                // No item begins with what was typed: start again from the last letter.
-                this.typed = key.toLowerCase();
-                found = search(this.typed);
-            }
-            return found;
-        }
-
         // ---- Events ----
 
         listen() {
             const shadow = this.shadowRoot;
             shadow.addEventListener('click', (e) => this.onClick(e));
-            shadow.addEventListener('keydown', (e) => this.onKey(e));
+            shadow.addEventListener('keydown', (e) => this.keys.onKey(e));
             shadow.addEventListener('mouseover', (e) => this.onOver(e));
             shadow.addEventListener('mouseout', (e) => this.onOut(e));
             shadow.addEventListener('focusin', (e) => this.onFocus(e));
@@ -959,11 +996,6 @@ li { display: block; margin: 0; padding: 0; }
             const node = this.nodeOf(e.target);
             if (!node) return;
             this.setTabStop(node);
-            const text = this.statusOf(node);
-            const from = e.relatedTarget;
-            const entering = !from || !this.shadowRoot.contains(from);
-            // Announced when it adds something to the item's own name, or on entering the bar.
-            if (text !== node.label.trim() || (entering && node.depth === 0)) this.say(text);
         }
 
         onOver(e) {
@@ -996,14 +1028,28 @@ li { display: block; margin: 0; padding: 0; }
             }
         }
 
+    }
+
+    // ==== The keyboard =======================================================================
+
+    const TYPE_AHEAD_PAUSE = 600; // ms after which typed letters start a new search
+
+    // The keys of the WAI-ARIA menubar pattern for one menu bar.
+    class MenuKeys {
+        constructor(menu) {
+            this.menu = menu;
+            this.typed = '';
+            this.typedAt = 0;
+        }
+
         onKey(e) {
-            const node = this.nodeOf(e.target);
+            const node = this.menu.nodeOf(e.target);
             if (!node || e.altKey || e.ctrlKey || e.metaKey) return;
             const key = e.key;
             if (key === 'Tab') {
                 // Leaves the menu from its bar button, so that the next stop is the page's.
-                if (node.depth > 0) this.focus(this.topOf(node));
-                this.closeAll();
+                if (node.depth > 0) this.menu.focus(this.menu.topOf(node));
+                this.menu.closeAll();
                 return;
             }
             const handled = node.depth === 0 ? this.barKey(node, key) : this.menuKey(node, key);
@@ -1014,14 +1060,14 @@ li { display: block; margin: 0; padding: 0; }
         }
 
         openAndEnter(node, last) {
-            this.expand(node);
+            this.menu.expand(node);
             const items = itemsOf(node);
-            this.focus(last ? items[items.length - 1] : items[0]);
+            this.menu.focus(last ? items[items.length - 1] : items[0]);
         }
 
         barKey(node, key) {
-            const vertical = this.vertical();
-            const items = itemsOf(this.root);
+            const vertical = this.menu.vertical();
+            const items = itemsOf(this.menu.root);
             const next = vertical ? 'ArrowDown' : 'ArrowRight';
             const prev = vertical ? 'ArrowUp' : 'ArrowLeft';
             const into = vertical ? 'ArrowRight' : 'ArrowDown';
@@ -1035,25 +1081,25 @@ li { display: block; margin: 0; padding: 0; }
                 case 'Home':
                 case 'End': {
                     const target = key === 'Home' ? items[0] : items[items.length - 1];
-                    const wasOpen = this.open.length > 0;
-                    this.focus(target);
-                    if (wasOpen) this.expand(target);
+                    const wasOpen = this.menu.open.length > 0;
+                    this.menu.focus(target);
+                    if (wasOpen) this.menu.expand(target);
                     return true;
                 }
                 case into:
-                    if (this.hasSubmenu(node)) this.openAndEnter(node, false);
+                    if (this.menu.hasSubmenu(node)) this.openAndEnter(node, false);
                     return true;
                 case 'ArrowUp':
                     // Only reached in a horizontal bar: opens the submenu at its last item.
-                    if (this.hasSubmenu(node)) this.openAndEnter(node, true);
+                    if (this.menu.hasSubmenu(node)) this.openAndEnter(node, true);
                     return true;
                 case 'Enter':
                 case ' ':
-                    if (this.hasSubmenu(node)) this.openAndEnter(node, false);
+                    if (this.menu.hasSubmenu(node)) this.openAndEnter(node, false);
                     else node.el.click();
                     return true;
                 case 'Escape':
-                    this.closeAll();
+                    this.menu.closeAll();
                     return true;
                 default:
                     return this.letterKey(node, key);
@@ -1063,48 +1109,48 @@ li { display: block; margin: 0; padding: 0; }
         menuKey(node, key) {
             const items = itemsOf(node.parent);
             const index = items.indexOf(node);
-            const barIsHorizontal = !this.vertical();
+            const barIsHorizontal = !this.menu.vertical();
             switch (key) {
                 case 'ArrowDown':
-                    this.focus(items[(index + 1) % items.length]);
+                    this.menu.focus(items[(index + 1) % items.length]);
                     return true;
                 case 'ArrowUp':
-                    this.focus(items[(index - 1 + items.length) % items.length]);
+                    this.menu.focus(items[(index - 1 + items.length) % items.length]);
                     return true;
                 case 'Home':
-                    this.focus(items[0]);
+                    this.menu.focus(items[0]);
                     return true;
                 case 'End':
-                    this.focus(items[items.length - 1]);
+                    this.menu.focus(items[items.length - 1]);
                     return true;
                 case 'ArrowRight':
-                    if (this.hasSubmenu(node)) {
+                    if (this.menu.hasSubmenu(node)) {
                         this.openAndEnter(node, false);
                     } else if (barIsHorizontal) {
-                        const top = this.topOf(node);
-                        this.closeAll();
+                        const top = this.menu.topOf(node);
+                        this.menu.closeAll();
                         this.moveInBar(top, 1);
-                        this.expand(this.tabStop);
+                        this.menu.expand(this.menu.tabStop);
                     }
                     return true;
                 case 'ArrowLeft':
                     if (node.depth === 1 && barIsHorizontal) {
-                        const top = this.topOf(node);
-                        this.closeAll();
+                        const top = this.menu.topOf(node);
+                        this.menu.closeAll();
                         this.moveInBar(top, -1);
-                        this.expand(this.tabStop);
+                        this.menu.expand(this.menu.tabStop);
                     } else {
-                        this.collapseFrom(node.depth - 1);
-                        this.focus(node.parent);
+                        this.menu.collapseFrom(node.depth - 1);
+                        this.menu.focus(node.parent);
                     }
                     return true;
                 case 'Escape':
-                    this.collapseFrom(node.depth - 1);
-                    this.focus(node.parent);
+                    this.menu.collapseFrom(node.depth - 1);
+                    this.menu.focus(node.parent);
                     return true;
                 case 'Enter':
                 case ' ':
-                    if (this.hasSubmenu(node)) this.openAndEnter(node, false);
+                    if (this.menu.hasSubmenu(node)) this.openAndEnter(node, false);
                     else node.el.click();
                     return true;
                 default:
@@ -1117,19 +1163,74 @@ li { display: block; margin: 0; padding: 0; }
             const found = this.typeAhead(node, key);
             if (found && found !== node) {
                 if (found.depth === 0) {
-                    const wasOpen = this.open.length > 0;
-                    this.focus(found);
-                    if (wasOpen) this.expand(found);
+                    const wasOpen = this.menu.open.length > 0;
+                    this.menu.focus(found);
+                    if (wasOpen) this.menu.expand(found);
                 } else {
-                    this.collapseFrom(found.depth);
-                    this.focus(found);
+                    this.menu.collapseFrom(found.depth);
+                    this.menu.focus(found);
                 }
             }
             return true;
         }
+
+        // Moves along the bar; a submenu that was open follows to the new button.
+        moveInBar(node, step) {
+            const items = itemsOf(this.menu.root);
+            const next = items[(items.indexOf(node) + step + items.length) % items.length];
+            const wasOpen = this.menu.open.length > 0;
+            this.menu.focus(next);
+            if (wasOpen) this.menu.expand(next);
+        }
+
+        typeAhead(node, key) {
+            const t = now();
+            if (t - this.typedAt > TYPE_AHEAD_PAUSE) this.typed = '';
+            this.typedAt = t;
+            this.typed += key.toLowerCase();
+            const items = itemsOf(node.parent);
+            const search = (typed) => {
+                // One letter typed again and again steps through the items it begins.
+                const repeated = /^(.)\1*$/.test(typed);
+                const needle = repeated ? typed.charAt(0) : typed;
+                const start = items.indexOf(node) + (repeated ? 1 : 0);
+                for (let k = 0; k < items.length; k++) {
+                    const candidate = fields(items[(start + k) % items.length]);
+                    if (candidate.label.trim().toLowerCase().startsWith(needle)) return candidate;
+                }
+                return null;
+            };
+            let found = search(this.typed);
+            if (!found && this.typed.length > 1) {
+                // No item begins with what was typed: start again from the last letter.
+                this.typed = key.toLowerCase();
+                found = search(this.typed);
+            }
+            return found;
+        }
     }
 
-    // ---- Start ------------------------------------------------------------------------------
+    // ==== Start ==============================================================================
+
+    // Without a page (Node, for the tests): the readers alone.
+    if (typeof window === 'undefined') {
+        if (typeof module !== 'undefined' && module.exports) {
+            module.exports = {
+                isMenuApplet, paramValue, readParams, flag, colour, shade, font, dimension, resourceUrl,
+                cssUrl, readSettings, DEFAULT_COLOURS, DEFAULT_LABEL,
+                scanEntry, fields, parseEntries, buildTree, itemsOf, ownPageEntry, fileTitle,
+            };
+        }
+        return;
+    }
+
+    // Loaded twice (a page that loads it and a browser that injects it): one copy does the work.
+    if (window.apMenu && typeof window.apMenu.init === 'function') {
+        if (document.readyState !== 'loading') window.apMenu.init();
+        return;
+    }
+
+    watchInteraction();
 
     const rendered = new WeakSet();
 

@@ -5,6 +5,7 @@
 #include "io/error.h"
 #include "io/program_directory.h"
 #include "io/text_file.h"
+#include "model/contrast.h"
 #include "model/item_text.h"
 #include "model/menu_tree.h"
 #include "model/options.h"
@@ -54,7 +55,9 @@ Commands:
   generate        write the applet code of a menu to standard output, or to a file
                   with -o: the HTML before the applet, the applet tag, one parameter
                   line an option, the menu items and the HTML after it, each line
-                  ended by CR LF
+                  ended by CR LF; text colours that read poorly against their
+                  backgrounds (a contrast below 4.5:1) give a warning on standard
+                  error
   save-settings   build the options as generate does and save them as the window
                   does: the values into the settings store, the three HTML fragments
                   into their files in the data folder
@@ -273,7 +276,15 @@ void emit(const std::optional<std::string>& outPath, std::ostream& out, Generate
     }
 }
 
-int generateCommand(const std::vector<std::string>& argv, std::ostream& out) {
+// After a page is made: a colour pair below the contrast readers need, on standard error.
+void warnAboutContrast(const GeneratorOptions& options, std::ostream& err) {
+    const MenuContrast contrast = menuContrast(options);
+    const std::string warning = contrastWarning(contrast);
+    if (!warning.empty())
+        err << "tarvinex-cli: warning: " << contrastSummary(contrast) << ". " << warning << '\n';
+}
+
+int generateCommand(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
     enum class Output { FullPage, ItemsOnly, MenuFile };
     OptionsRecipe recipe;
     std::optional<std::string> treePath;
@@ -334,6 +345,8 @@ int generateCommand(const std::vector<std::string>& argv, std::ostream& out) {
         emit(outPath, out,
              [&](CodeSink& sink) { generateInto(sink, options, tree, mode, language); });
     }
+    if (output == Output::FullPage)
+        warnAboutContrast(options, err);
     return 0;
 }
 
@@ -599,7 +612,7 @@ int dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         return 0;
     }
     if (command == "generate")
-        return generateCommand(args, out);
+        return generateCommand(args, out, err);
     if (command == "save-settings")
         return saveSettingsCommand(args);
     if (command == "script")

@@ -1,6 +1,8 @@
 #include "codegen/generator.h"
 
+#include "codegen/menu_entry.h"
 #include "codegen/menu_script.h"
+#include "io/error.h"
 #include "io/large_buffer.h"
 #include "model/item_text.h"
 #include "model/lines.h"
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -253,6 +256,164 @@ void menuItemLines(Out& out, const MenuTree& tree, int language) {
     });
 }
 
+// The plain links list, for readers without the menu script: the items as a nested list of
+// links, written inside the applet element after its parameters. A browser without Java shows
+// the element's content; the script hides the element and shows its menu bar instead.
+//
+//   <ul>
+//   <li><a href="index.htm">Home</a></li>
+//   <li><a href="products.htm" target="_self">Products</a>
+//   <ul>
+//   <li><a href="tools.htm">Tools</a></li>
+//   <li><hr></li>
+//   </ul></li>
+//   </ul>
+//
+// Items come one at a time in pre-order and are nested the way the script nests them: an item
+// more than one level below the one before it hangs under that one, and a separator takes no
+// children. An item without a link, or with a script link, is plain text.
+class PlainLinks {
+public:
+    explicit PlainLinks(int language) : m_language(language) {}
+
+    template <class Out>
+    void item(Out& out, std::size_t level, std::string_view itemText) {
+        const LabelAndRemainder parts = labelAndRemainder(itemText, m_language);
+        m_body.assign(parts.label);
+        m_body.append(parts.remainder);
+        const MenuEntry entry = readMenuEntry(m_body, level);
+        const std::size_t depth = std::min(level, m_deepest);
+        m_deepest = entry.separator ? depth : depth + 1;
+        if (!m_started) {
+            out.appendLine("<ul>");
+            m_started = true;
+        } else if (depth == m_last + 1) {
+            out.finishLine(); // the item before holds this one's list
+            out.appendLine("<ul>");
+        } else {
+            out.appendLine("</li>");
+            for (std::size_t d = m_last; d > depth; --d)
+                out.appendLine("</ul></li>");
+        }
+        m_html.assign("<li>");
+        appendItem(entry, level);
+        out.add(m_html);
+        m_last = depth;
+    }
+
+    template <class Out>
+    void finish(Out& out) {
+        if (!m_started)
+            return; // no items, no list
+        out.appendLine("</li>");
+        for (std::size_t d = m_last; d > 0; --d)
+            out.appendLine("</ul></li>");
+        out.appendLine("</ul>");
+    }
+
+private:
+    void appendItem(const MenuEntry& entry, std::size_t level) {
+        if (entry.separator) {
+            m_html += "<hr>";
+            return;
+        }
+        const bool isLink = !entry.link.empty() && !isScriptLink(entry.link);
+        // An item with no words of its own (a picture on the bar) is named by what it shows.
+        std::string_view text = entry.label;
+        if (text.find_first_not_of(" \t\r\n\f\v") == std::string_view::npos) {
+            if (level == 0 && !entry.image.empty())
+                text = pictureTitle(entry.image);
+            else if (isLink)
+                text = entry.link;
+        }
+        if (!isLink) {
+            appendHtmlText(m_html, text);
+            return;
+        }
+        m_html += "<a href=\"";
+        appendHtmlText(m_html, entry.link);
+        if (!entry.target.empty()) {
+            m_html += "\" target=\"";
+            appendHtmlText(m_html, entry.target);
+        }
+        m_html += "\">";
+        appendHtmlText(m_html, text);
+        m_html += "</a>";
+    }
+
+    int m_language;
+    bool m_started = false;
+    std::size_t m_last = 0;    // the depth of the item whose <li> is still open
+    std::size_t m_deepest = 0; // the deepest the next item may go
+    std::string m_body;        // the entry text: label and remainder
+    std::string m_html;        // one item's markup
+};
+
+template <class Out>
+void plainLinksOf(Out& out, const MenuTree& tree, int language) {
+    PlainLinks list(language);
+    tree.forEachPreorder([&](NodeId id, int level) {
+        list.item(out, static_cast<std::size_t>(level), tree.text(id));
+    });
+    list.finish(out);
+}
+
+// Bytes kept for later: in memory up to a mebibyte, beyond that in an unnamed temporary file, so
+// that the plain links list of a large menu, which follows all the item lines, is never held
+// whole while the items stream past.
+class SpillSink : public CodeSink {
+public:
+    SpillSink() = default;
+    SpillSink(const SpillSink&) = delete;
+    SpillSink& operator=(const SpillSink&) = delete;
+    ~SpillSink() override {
+        if (m_file)
+            std::fclose(m_file);
+    }
+
+    void write(std::string_view bytes) override {
+        if (!m_file && m_memory.size() + bytes.size() <= kMemoryLimit) {
+            m_memory.append(bytes);
+            return;
+        }
+        if (!m_file) {
+            m_file = std::tmpfile();
+            if (!m_file)
+                throw Error("Cannot create a temporary file");
+            put(m_memory);
+            std::string().swap(m_memory);
+        }
+        put(bytes);
+    }
+
+    // Hands every byte kept on, in order.
+    template <class Out>
+    void replay(Out& out) {
+        if (!m_file) {
+            out.add(m_memory);
+            return;
+        }
+        if (std::fflush(m_file) != 0 || std::fseek(m_file, 0, SEEK_SET) != 0)
+            throw Error("Cannot read a temporary file");
+        std::unique_ptr<char[]> piece(new char[kMemoryLimit]);
+        while (const std::size_t got = std::fread(piece.get(), 1, kMemoryLimit, m_file))
+            out.add(std::string_view(piece.get(), got));
+        if (std::ferror(m_file))
+            throw Error("Cannot read a temporary file");
+    }
+
+private:
+    static constexpr std::size_t kMemoryLimit = std::size_t{1} << 20;
+
+    void put(std::string_view bytes) {
+        if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), m_file) != bytes.size())
+            throw Error("Cannot write a temporary file");
+    }
+
+    std::string m_memory;
+    std::FILE* m_file = nullptr;
+};
+
 // Everything of a full page before its item lines.
 template <class Out>
 void pageHead(Out& out, const GeneratorOptions& o) {
@@ -305,10 +466,12 @@ void pageHead(Out& out, const GeneratorOptions& o) {
     out.finishLine();
 }
 
-// Everything of a full page after its item lines.
-template <class Out>
-void pageTail(Out& out, const GeneratorOptions& o) {
+// Everything of a full page after its item lines; plainLinks(out) writes the plain links list.
+template <class Out, class List>
+void pageTail(Out& out, const GeneratorOptions& o, List&& plainLinks) {
     out.appendLine("\">");
+    if (o.isOn(Opt::IncludePlainLinks))
+        plainLinks(out);
     out.appendLine("</applet>");
     if (o.isOn(Opt::IncludeMenuScript))
         out.appendLine(kMenuScriptLine);
@@ -321,7 +484,7 @@ template <class Out>
 void fullPage(Out& out, const GeneratorOptions& o, const MenuTree& tree, int language) {
     pageHead(out, o);
     menuItemLines(out, tree, language);
-    pageTail(out, o);
+    pageTail(out, o, [&](Out& to) { plainLinksOf(to, tree, language); });
 }
 
 } // namespace
@@ -384,6 +547,14 @@ struct TreeTextGenerator::Impl {
     int language;
     std::string_view closing; // what follows the items when there is no page around them
     TreeLineScanner lines;
+    // The plain links list, written as the items pass and handed on after them.
+    struct Links {
+        explicit Links(int language) : list(language), out(kept, "\r\n", 1 << 16) {}
+        SpillSink kept;
+        PlainLinks list;
+        SinkWriter out;
+    };
+    std::unique_ptr<Links> links;
 };
 
 TreeTextGenerator::TreeTextGenerator(CodeSink& sink, const GeneratorOptions& options,
@@ -391,8 +562,11 @@ TreeTextGenerator::TreeTextGenerator(CodeSink& sink, const GeneratorOptions& opt
     : m_impl(std::make_unique<Impl>(sink, "\r\n", expectedBytes + 4096,
                                     mode == GenerationMode::FullPage ? &options : nullptr, language,
                                     std::string_view())) {
-    if (m_impl->options)
+    if (m_impl->options) {
         pageHead(m_impl->out, *m_impl->options);
+        if (m_impl->options->isOn(Opt::IncludePlainLinks))
+            m_impl->links = std::make_unique<Impl::Links>(language);
+    }
 }
 
 TreeTextGenerator::TreeTextGenerator(CodeSink& sink, int language, std::size_t expectedBytes)
@@ -405,14 +579,22 @@ std::size_t TreeTextGenerator::items(std::string_view bytes, bool last) {
     d.out.setReadableEnd(bytes.data() + bytes.size());
     return d.lines.scan(bytes, last, [&](std::size_t level, std::string_view text) {
         itemLine(d.out, level, text, d.language);
+        if (d.links)
+            d.links->list.item(d.links->out, level, text);
     });
 }
 
 void TreeTextGenerator::finish() {
     Impl& d = *m_impl;
-    if (d.options)
-        pageTail(d.out, *d.options);
-    else
+    if (d.options) {
+        pageTail(d.out, *d.options, [&](SinkWriter& to) {
+            if (!d.links)
+                return; // the option was turned on after the items began
+            d.links->list.finish(d.links->out);
+            d.links->out.flush();
+            d.links->kept.replay(to);
+        });
+    } else
         d.out.add(d.closing);
     d.out.flush();
 }

@@ -2,6 +2,9 @@
 
 #include "io/error.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace tarvinex {
 
 namespace {
@@ -24,6 +27,16 @@ int pairValue(std::string_view pair) {
     return high * 16 + low;
 }
 
+// An sRGB channel (0..255) as linear light (0..1).
+double linearChannel(int channel) {
+    const double c = channel / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
+
 } // namespace
 
 std::uint32_t hexToColor(std::string_view text) {
@@ -44,6 +57,34 @@ std::string colorToHex(std::uint32_t value) {
         out[2 * i + 1] = kDigits[channels[i] & 0xF];
     }
     return out;
+}
+
+std::optional<std::uint32_t> readColourText(std::string_view text) {
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    if (!text.empty() && text.front() == '#')
+        text.remove_prefix(1);
+    if (text.size() < 6)
+        return std::nullopt;
+    int digits[6];
+    for (int i = 0; i < 6; ++i) {
+        digits[i] = hexDigit(text[static_cast<std::size_t>(i)]);
+        if (digits[i] < 0)
+            return std::nullopt;
+    }
+    return colorValue(digits[0] * 16 + digits[1], digits[2] * 16 + digits[3],
+                      digits[4] * 16 + digits[5]);
+}
+
+double relativeLuminance(std::uint32_t value) {
+    return 0.2126 * linearChannel(redOf(value)) + 0.7152 * linearChannel(greenOf(value)) +
+           0.0722 * linearChannel(blueOf(value));
+}
+
+double contrastRatio(std::uint32_t a, std::uint32_t b) {
+    const double la = relativeLuminance(a);
+    const double lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 } // namespace tarvinex

@@ -94,6 +94,7 @@ const OptionInfo kOptions[] = {
 
     {Opt::IncludeBasicHTML, "IncludeBasicHTML", K::CheckBox,     G::None,        S::Bool,    "IncludeBasicHTML", off, off, {190, 220, 200}},
     {Opt::IncludeMenuScript, "IncludeMenuScript", K::CheckBox,   G::None,        S::Bool,    "IncludeMenuScript", off, off, {200, 380, 380}},
+    {Opt::IncludePlainLinks, "IncludePlainLinks", K::CheckBox,   G::None,        S::Bool,    "IncludePlainLinks", off, off, {205, 390, 390}},
 
     {Opt::EnableHints,      "EnableHints",      K::CheckBox,     G::None,        S::Bool,    "EnableHints",      on,  on, {160, 190, 170}},
     {Opt::DefLang1,         "DefLang1",         K::RadioButton,  G::Generic,     S::Bool,    "DefLang1",         on,  on, {80, 100, 80}},

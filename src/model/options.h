@@ -87,6 +87,7 @@ enum class Opt {
     // Page 5
     IncludeBasicHTML,
     IncludeMenuScript,
+    IncludePlainLinks,
     // Page 7
     EnableHints,
     DefLang1,

@@ -45,7 +45,9 @@ TEST(CliTest, GeneratesTheWorkedExample) {
          "Border3D=1",      "--set",  "AlignCenter=1",      "--set", "ArrowSolid=1",      "--set",
          "UseSound=0",      "--set",  "BoldButton=1",       "--set", "SubUsesSame=0"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "");
+    // The new menu's colours read poorly: the page comes as it is, with a warning beside it.
+    EXPECT_EQ(r.err, "tarvinex-cli: warning: Contrast: normal 2.2:1, highlighted 2.7:1. Both "
+                     "below 3:1, too low even for large bold text.\n");
     const std::string P = "        ";
     const std::string expectedStart =
         "<applet code=\"apPopupMenu\" archive=\"apPopupMenu.jar\" name=\"MyMenu\" width=100% "
@@ -75,6 +77,52 @@ TEST(CliTest, GeneratesTheWorkedExample) {
                                     "</applet>\r\n";
     ASSERT_GE(r.out.size(), expectedEnd.size());
     EXPECT_EQ(r.out.substr(r.out.size() - expectedEnd.size()), expectedEnd);
+}
+
+// The contrast warning: one line on standard error after a full page is made, never in the page,
+// never for the menu items alone; a colour text that is not a colour shows no ratio.
+TEST(CliTest, ContrastWarning) {
+    TempDir dir;
+    writeBytes(dir.file("menu.txt"), kTree);
+    const std::vector<std::string> readable = {
+        "--set", "BgColor=FFFFFF",     "--set", "FontColor=000000",
+        "--set", "BgColorHigh=003366", "--set", "FontColorHigh=FFFFFF"};
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        const char* err;
+    } cases[] = {
+        {"Default Settings",
+         {"--defaults"},
+         "tarvinex-cli: warning: Contrast: normal 2.1:1, highlighted 2.1:1. Both below 3:1, too "
+         "low even for large bold text.\n"},
+        {"readable colours", readable, ""},
+        {"large bold text only",
+         {"--set", "BgColor=FFFFFF", "--set", "FontColor=777777", "--set", "BgColorHigh=003366",
+          "--set", "FontColorHigh=FFFFFF"},
+         "tarvinex-cli: warning: Contrast: normal 4.4:1, highlighted 12.6:1. Normal below 4.5:1, "
+         "enough for large bold text only.\n"},
+        {"a colour text that is not a colour",
+         {"--set", "BgColor=FFFFFF", "--set", "FontColor=GGCC", "--set", "BgColorHigh=FFCC99",
+          "--set", "FontColorHigh=FF5D00"},
+         "tarvinex-cli: warning: Contrast: normal: colour not readable, highlighted 2.1:1. "
+         "Highlighted below 3:1, too low even for large bold text.\n"},
+        {"items only", {"--defaults", "--items-only"}, ""},
+        {"menu file", {"--defaults", "--menu-file"}, ""},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"generate", "--tree", dir.file("menu.txt")};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ProcessResult toStdout = cli(args);
+        EXPECT_EQ(toStdout.status, 0) << c.name;
+        EXPECT_EQ(toStdout.err, c.err) << c.name;
+        EXPECT_EQ(toStdout.out.find("warning"), std::string::npos) << c.name;
+        args.insert(args.end(), {"-o", dir.file("page.htm")});
+        const ProcessResult toFile = cli(args);
+        EXPECT_EQ(toFile.err, c.err) << c.name;
+        EXPECT_EQ(toFile.out, "") << c.name;
+        EXPECT_EQ(readBytes(dir.file("page.htm")), toStdout.out) << c.name;
+    }
 }
 
 TEST(CliTest, OutputModes) {

@@ -133,6 +133,119 @@ TEST_F(WorkedExample, MenuScriptLineFollowsTheApplet) {
     }
 }
 
+// The plain links list: off, the page is what it always was (the tests above); on, the list of
+// the items' links follows the parameters inside the applet element, before the script line, and
+// never comes with the menu items alone.
+TEST_F(WorkedExample, PlainLinksFollowTheParametersInsideTheApplet) {
+    const Lines list1 = {
+        "<ul>",
+        R"(<li><a href="index.html">Home</a></li>)",
+        R"(<li><a href="products.html" target="_self">Products</a>)",
+        "<ul>",
+        R"(<li><a href="soft.html" target="_blank">Software</a>)",
+        "<ul>",
+        R"(<li><a href="tools.html">Tools</a></li>)",
+        "</ul></li>",
+        "<li><hr></li>",
+        "</ul></li>",
+        "</ul>",
+    };
+    Lines list2 = list1;
+    list2[1] = R"(<li><a href="index.html">Start</a></li>)";
+    list2[2] = R"(<li><a href="products.html" target="_self">Produkte</a>)";
+    list2[6] = R"(<li><a href="tools.html">Werkzeuge</a></li>)";
+    const Lines script = {R"(<script src="apmenu.js"></script>)"};
+
+    o.setOn(Opt::IncludePlainLinks, true);
+    EXPECT_EQ(run(GenerationMode::FullPage, 1),
+              concat(concat(concat(concat(header(), kItems1), {"\">"}), list1), {"</applet>"}));
+    EXPECT_EQ(run(GenerationMode::FullPage, 2),
+              concat(concat(concat(concat(header(), kItems2), {"\">"}), list2), {"</applet>"}));
+    o.setOn(Opt::IncludeMenuScript, true);
+    EXPECT_EQ(
+        run(GenerationMode::FullPage, 1),
+        concat(concat(concat(concat(concat(header(), kItems1), {"\">"}), list1), {"</applet>"}),
+               script));
+    EXPECT_EQ(run(GenerationMode::MenuItemsOnly, 1), kItems1);
+}
+
+struct PlainLinksCase {
+    const char* name;
+    std::vector<std::pair<int, std::string>> tree; // level and item text, in order
+    Lines list;                                    // the lines between "\">" and "</applet>"
+
+    friend void PrintTo(const PlainLinksCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class PlainLinksTest : public testing::TestWithParam<PlainLinksCase> {};
+
+TEST_P(PlainLinksTest, ListsTheItemsAsTheMenuShowsThem) {
+    GeneratorOptions o;
+    o.setOn(Opt::IncludePlainLinks, true);
+    MenuTree tree;
+    std::vector<NodeId> parents;
+    for (const auto& [level, text] : GetParam().tree) {
+        parents.resize(static_cast<std::size_t>(level));
+        parents.push_back(tree.appendChild(level ? parents.back() : kNoNode, text));
+    }
+    const Lines out = generate(o, tree, GenerationMode::FullPage, 1).lines();
+    const auto open = std::find(out.begin(), out.end(), "\">");
+    const auto close = std::find(out.begin(), out.end(), "</applet>");
+    ASSERT_LT(open, close);
+    EXPECT_EQ(Lines(open + 1, close), GetParam().list);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trees, PlainLinksTest,
+    testing::Values(
+        PlainLinksCase{"NoItemsNoList", {}, {}},
+        PlainLinksCase{"HtmlInTextsIsEscaped",
+                       {{0, "Fish & Chips <3 \"x\" 'y'[x],a.htm?x=1&y=2,_top\"x"}},
+                       {"<ul>",
+                        "<li><a href=\"a.htm?x=1&amp;y=2\" target=\"_top&quot;x\">Fish &amp; "
+                        "Chips &lt;3 &quot;x&quot; &#39;y&#39;</a></li>",
+                        "</ul>"}},
+        // What a label says in the applet's attribute it says in the list.
+        PlainLinksCase{"CharacterReferencesStay",
+                       {{0, "Tom&#39;s &quot;Best&quot; &amp; Co[x],best.htm"}},
+                       {"<ul>",
+                        "<li><a href=\"best.htm\">Tom&#39;s &quot;Best&quot; &amp; Co</a></li>",
+                        "</ul>"}},
+        PlainLinksCase{"NoLinkOrAScriptLinkIsText",
+                       {{0, "Support[Hilfe]"},
+                        {1, "Contact[Kontakt],javascript:mail('a', 1),_top"},
+                        {1, "Phone[Telefon], "}},
+                       {"<ul>", "<li>Support", "<ul>", "<li>Contact</li>", "<li>Phone</li>",
+                        "</ul></li>", "</ul>"}},
+        // A top-level picture without words is named by its file; the picture itself stays out.
+        PlainLinksCase{"PicturesAndEmptyLabels",
+                       {{0, "[Logo],logo.gif"},
+                        {0, "[Heim],index.htm,_top,pics\\home.gif"},
+                        {0, "Home[Heim],index.htm,home.gif"},
+                        {1, " [x],page.htm"}},
+                       {"<ul>", "<li>logo</li>",
+                        "<li><a href=\"index.htm\" target=\"_top\">home</a></li>",
+                        "<li><a href=\"index.htm\">Home</a>", "<ul>",
+                        "<li><a href=\"page.htm\">page.htm</a></li>", "</ul></li>", "</ul>"}},
+        // The script hangs a separator's children beside it.
+        PlainLinksCase{"SeparatorsTakeNoChildren",
+                       {{0, "-[-]"}, {0, "A[a]"}, {1, "-[-]"}, {2, "Under[u],u.htm"}, {1, "B[b]"}},
+                       {"<ul>", "<li><hr></li>", "<li>A", "<ul>", "<li><hr></li>",
+                        "<li><a href=\"u.htm\">Under</a></li>", "<li>B</li>", "</ul></li>",
+                        "</ul>"}},
+        PlainLinksCase{"BackSeveralLevels",
+                       {{0, "A[a]"}, {1, "B[b]"}, {2, "C[c]"}, {3, "D[d],d.htm"}, {0, "E[e]"}},
+                       {"<ul>", "<li>A", "<ul>", "<li>B", "<ul>", "<li>C", "<ul>",
+                        "<li><a href=\"d.htm\">D</a></li>", "</ul></li>", "</ul></li>",
+                        "</ul></li>", "<li>E</li>", "</ul>"}},
+        PlainLinksCase{"EndsDeep",
+                       {{0, "A[a]"}, {1, "B[b]"}, {2, "C[c]"}},
+                       {"<ul>", "<li>A", "<ul>", "<li>B", "<ul>", "<li>C</li>", "</ul></li>",
+                        "</ul></li>", "</ul>"}}),
+    [](const testing::TestParamInfo<PlainLinksCase>& info) {
+        return std::string(info.param.name);
+    });
+
 // Returns the generated lines that contain `needle`.
 Lines grep(const Lines& lines, const std::string& needle) {
     Lines out;

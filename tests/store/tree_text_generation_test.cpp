@@ -26,25 +26,33 @@ struct Collect : CodeSink {
     void write(std::string_view piece) override { bytes += piece; }
 };
 
-enum class Output { FullPage, ItemsOnly, MenuFile };
+enum class Output { FullPage, PageWithPlainLinks, ItemsOnly, MenuFile };
+
+constexpr Output kOutputs[] = {Output::FullPage, Output::PageWithPlainLinks, Output::ItemsOnly,
+                               Output::MenuFile};
 
 struct Result {
     std::string bytes;
     std::string error;
 };
 
-GeneratorOptions pageOptions() {
+GeneratorOptions pageOptions(Output output) {
     GeneratorOptions o;
     o.setOn(Opt::IncludeBasicHTML, true);
     o.setText(Opt::PreAppletLines, "<html>\r\n<body>");
     o.setText(Opt::PostAppletLines, "</body>\r\n</html>");
     o.setOn(Opt::IncludeMenuScript, true);
+    o.setOn(Opt::IncludePlainLinks, output == Output::PageWithPlainLinks);
     return o;
+}
+
+GenerationMode modeOf(Output output) {
+    return output == Output::ItemsOnly ? GenerationMode::MenuItemsOnly : GenerationMode::FullPage;
 }
 
 // Loads the tree, then generates from it; on a reading error, the error alone.
 Result throughTheTree(const std::string& text, Output output, int language) {
-    const GeneratorOptions o = pageOptions();
+    const GeneratorOptions o = pageOptions(output);
     MenuTree tree;
     Result r;
     try {
@@ -57,16 +65,13 @@ Result throughTheTree(const std::string& text, Output output, int language) {
     if (output == Output::MenuFile)
         menuItemsFileInto(sink, tree, language);
     else
-        generateInto(sink, o, tree,
-                     output == Output::FullPage ? GenerationMode::FullPage
-                                                : GenerationMode::MenuItemsOnly,
-                     language);
+        generateInto(sink, o, tree, modeOf(output), language);
     r.bytes = sink.bytes;
     return r;
 }
 
 Result fromTheFile(const std::string& path, std::size_t pieceSize, Output output, int language) {
-    const GeneratorOptions o = pageOptions();
+    const GeneratorOptions o = pageOptions(output);
     Collect sink;
     Result r;
     try {
@@ -74,10 +79,7 @@ Result fromTheFile(const std::string& path, std::size_t pieceSize, Output output
             TreeTextGenerator generator(sink, language, 0);
             generateFromTreeFile(generator, path, pieceSize);
         } else {
-            TreeTextGenerator generator(sink, o,
-                                        output == Output::FullPage ? GenerationMode::FullPage
-                                                                   : GenerationMode::MenuItemsOnly,
-                                        language, 0);
+            TreeTextGenerator generator(sink, o, modeOf(output), language, 0);
             generateFromTreeFile(generator, path, pieceSize);
         }
     } catch (const Error& e) {
@@ -101,7 +103,7 @@ TEST_P(TreeTextGenerationTest, SameBytesAsThroughTheTree) {
     TempDir dir;
     const std::string path = dir.file("tree.txt");
     writeBytes(path, GetParam().text);
-    for (const Output output : {Output::FullPage, Output::ItemsOnly, Output::MenuFile}) {
+    for (const Output output : kOutputs) {
         for (const int language : {1, 2}) {
             const Result expected = throughTheTree(GetParam().text, output, language);
             // Pieces of one byte upwards put every line end, CR LF pair and tab at a seam.
@@ -147,6 +149,11 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"InvalidLevel", "A\r\n\tB\r\n\t\t\t\tC [deep]\r\nD\r\n"},
                     TextCase{"InvalidLevelAfterLongLine", kLongLine + "\r\n\t\tX"},
                     TextCase{"DeepIndentation", deepText(false)},
+                    TextCase{"PlainLinksOfEveryKind",
+                             "-[-]\r\nFish & <Chips> \"x\"[Fisch],a.htm?x=1&y=2,_top\r\n"
+                             "\t-[-]\r\n\t\tUnder[Unter],u.htm\r\n\tNo link[Kein Link]\r\n"
+                             "\t\tScript[Skript],javascript:go('a', 1)\r\n"
+                             "\t\t\t[Bild],pic.gif\r\n[Logo],index.htm,_top,logo.gif\r\n"},
                     TextCase{"DeepInvalidLevel", deepText(true)}, TextCase{"Empty", ""},
                     TextCase{"Windows1252", kWindows1252},
                     TextCase{"Utf8", "Caf\xc3\xa9[Kaffee],caf\xc3\xa9.htm\r\n"
@@ -160,6 +167,26 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"Windows1252LongLine",
                              "A\r\n\t" + kLongLine + "\x93\x94" + kLongLine + "\r\nB\x80"}),
     [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
+
+// A plain links list larger than what is kept in memory while the items stream past: the rest
+// waits in a temporary file and comes back in order.
+TEST(TreeTextGenerationTest, LargePlainLinksList) {
+    std::string text;
+    for (int i = 0; i < 40000; ++i)
+        text += std::string(static_cast<std::size_t>(i % 4), '\t') + "Item " + std::to_string(i) +
+                " & more[Punkt],page" + std::to_string(i) + ".htm,_self\r\n";
+    TempDir dir;
+    const std::string path = dir.file("tree.txt");
+    writeBytes(path, text);
+    const Result expected = throughTheTree(text, Output::PageWithPlainLinks, 1);
+    ASSERT_EQ(expected.error, "");
+    ASSERT_GT(expected.bytes.size(), std::size_t{3} << 20);
+    for (const std::size_t piece : {std::size_t{4096}, std::size_t{1} << 20}) {
+        const Result got = fromTheFile(path, piece, Output::PageWithPlainLinks, 1);
+        EXPECT_EQ(got.error, "");
+        EXPECT_TRUE(got.bytes == expected.bytes) << "piece " << piece;
+    }
+}
 
 TEST(TreeTextGenerationTest, MissingFile) {
     Collect sink;

@@ -86,7 +86,7 @@ private Q_SLOTS:
             {"PropertiesGroup", {56, 336, 393, 137}},  {"ButtonGroup", {456, 336, 241, 137}},
             {"HTMLGroup", {56, 48, 641, 257}},         {"ImageGroup", {56, 312, 353, 73}},
             {"SoundFileGroup", {56, 392, 353, 73}},    {"AppletCodeGroup", {416, 312, 281, 153}},
-            {"GroupBox17", {56, 48, 641, 425}},        {"SourceText", {8, 56, 625, 361}},
+            {"GroupBox17", {56, 48, 641, 425}},        {"SourceText", {8, 74, 625, 343}},
             {"PreviewFrame", {48, 40, 649, 433}},      {"AboutGroup", {56, 48, 641, 225}},
             {"AutoLoadGroup", {56, 280, 209, 81}},     {"AutoSaveGroup", {272, 280, 217, 81}},
             {"GenericGroup", {496, 280, 201, 193}},    {"FileGroup", {56, 368, 257, 105}},
@@ -172,6 +172,10 @@ private Q_SLOTS:
             {"Generate2", "apPopup", ""},
             {"IncludeBasicHTML", "Include HTML basics",
              "Include standard tags like <HTML> and <BODY>"},
+            {"IncludePlainLinks", "Add plain links for readers without scripts",
+             "Write the menu as a list of links inside the applet tag: browsers without the menu "
+             "script, text browsers and search engines show it, and the script puts its menu bar "
+             "in its place"},
             {"AutoSaveProject", "Project (current)", "Auto save project at application exit"},
             {"EnableHints", "Enable hints", "Show hints"},
             {"LoadSettingsButton", "L&oad Settings", "Load settings from disk"},

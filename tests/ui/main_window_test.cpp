@@ -11,6 +11,7 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -261,6 +262,26 @@ private Q_SLOTS:
             QStringLiteral("        <param name=\"statusString\" value=\"Hello <b>\">")));
     }
 
+    // Page 5's plain links box: off at first; on, the generated code lists the links inside the
+    // applet element, after its parameters.
+    void plainLinksBoxAddsTheList() {
+        f->form->tree().appendChild(tarvinex::kNoNode, "Home[Start],index.html");
+        auto* box = f->find<QCheckBox>("IncludePlainLinks");
+        QVERIFY(!box->isChecked());
+        QTest::mouseClick(f->find<QPushButton>("Generate"), Qt::LeftButton);
+        QVERIFY(!sourceLines().contains(QStringLiteral("<ul>")));
+        box->click();
+        QVERIFY(f->form->options().isOn(Opt::IncludePlainLinks));
+        QTest::mouseClick(f->find<QPushButton>("Generate"), Qt::LeftButton);
+        const QStringList lines = sourceLines();
+        const qsizetype close = lines.indexOf(QStringLiteral("\">"));
+        QVERIFY(close > 0);
+        QCOMPARE(lines.mid(close, 5),
+                 (QStringList{QStringLiteral("\">"), QStringLiteral("<ul>"),
+                              QStringLiteral("<li><a href=\"index.html\">Home</a></li>"),
+                              QStringLiteral("</ul>"), QStringLiteral("</applet>")}));
+    }
+
     void colourDialog() {
         auto* fontColour = f->find<QLineEdit>("FontColor");
         f->dialogs.colours = {QColor(18, 52, 86), QColor(0, 0, 255)};
@@ -378,6 +399,35 @@ private Q_SLOTS:
         // The field keeps the typed text and the program goes on.
         QCOMPARE(f->find<QLineEdit>("FontColor")->text(), QStringLiteral("GGCC99"));
         QCOMPARE(qs(f->form->options().text(Opt::FontColor)), QStringLiteral("GGCC99"));
+    }
+
+    // Beside the Sample, the contrast of the normal and the highlighted pair and what a low one
+    // means, following the colours whoever changes them; no colour changes behind the user's back.
+    void contrastLineFollowsTheColours() {
+        auto* line = f->find<QLabel>("ContrastLabel");
+        QVERIFY(line);
+        QVERIFY(line->accessibleDescription().contains(QStringLiteral("4.5:1")));
+        QCOMPARE(line->text(),
+                 QStringLiteral("Contrast: normal 2.2:1, highlighted 2.7:1\nBoth below "
+                                "3:1, too low even for large bold text."));
+        typeInto(f->find<QLineEdit>("FontColor"), QStringLiteral("000000"));
+        QCOMPARE(line->text(), QStringLiteral("Contrast: normal 14.3:1, highlighted 2.7:1\n"
+                                              "Highlighted below 3:1, too low even for large bold "
+                                              "text."));
+        f->form->options().setText(Opt::BgColorHigh, "000000"); // as loading settings does
+        QCOMPARE(line->text(), QStringLiteral("Contrast: normal 14.3:1, highlighted 18.7:1"));
+        QCOMPARE(qs(f->form->options().text(Opt::FontColorHigh)), QStringLiteral("FEEFE6"));
+
+        // A colour text that is no colour: the Sample reports it, the line shows no ratio.
+        typeInto(f->find<QLineEdit>("FontColor"), QStringLiteral("GGCC99"));
+        QCOMPARE(f->dialogs.messages.size(), std::size_t{1});
+        QCOMPARE(line->text(),
+                 QStringLiteral("Contrast: normal: colour not readable, highlighted 18.7:1"));
+        f->dialogs.messages.clear();
+        typeInto(f->find<QLineEdit>("FontColor"), QStringLiteral("777777"));
+        typeInto(f->find<QLineEdit>("BgColor"), QStringLiteral("FFFFFF"));
+        QCOMPARE(line->text(), QStringLiteral("Contrast: normal 4.4:1, highlighted 18.7:1\nNormal "
+                                              "below 4.5:1, enough for large bold text only."));
     }
 
     void mouseOverLookWhileAnyButtonIsHeld() {

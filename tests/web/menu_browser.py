@@ -54,6 +54,16 @@ const root = (n) => menu(n).shadowRoot;
 const items = (n) => Array.from(root(n).querySelectorAll('[role="menuitem"]'));
 const item = (label, n) => items(n).find(e => e.textContent === label);
 const style = (el) => getComputedStyle(el);
+// The focused item's text after the texts of the items whose submenus hold it: "Products > Tools".
+const focusPath = () => {
+    const path = [];
+    for (let el = root().activeElement; el; ) {
+        path.unshift(el.textContent);
+        const popup = el.closest('[role="menu"]');
+        el = popup ? popup.parentElement.querySelector(':scope > [role="menuitem"]') : null;
+    }
+    return path.join(' > ');
+};
 """
 
 
@@ -138,6 +148,9 @@ class Browser:
 
     def focused_label(self):
         return self.js("const a = root().activeElement; return a ? a.textContent : null")
+
+    def focus_path(self):
+        return self.js("return focusPath()")
 
     def keys(self, *keys):
         chain = ActionChains(self.driver)

@@ -24,7 +24,7 @@ TREE = [
     (1, "Contact[Kontakt],javascript:window.__ran=(window.__ran||0)+1"),
 ]
 TARGETS = {name: f"<!DOCTYPE html><title>{name}</title><p>{name}</p>"
-           for name in ("tools.html", "hard.html", "team.html")}
+           for name in ("tools.html", "hard.html", "team.html", "products.html")}
 RIGHT, LEFT, UP, DOWN = Keys.ARROW_RIGHT, Keys.ARROW_LEFT, Keys.ARROW_UP, Keys.ARROW_DOWN
 
 
@@ -34,11 +34,12 @@ class KeyboardWalk(BrowserTest):
                                "'true').map(e => e.textContent)")
 
     def walk(self, steps):
-        """Presses each step's keys and checks the focused item and the open submenus."""
+        """Presses each step's keys and checks the focused item (with the items whose submenus
+        hold it) and the open submenus."""
         b = self.browser
         for keys, focused, expanded in steps:
             b.keys(*keys)
-            self.assertEqual((b.focused_label(), self.expanded()), (focused, expanded),
+            self.assertEqual((b.focus_path(), self.expanded()), (focused, expanded),
                              f"after {keys!r}")
 
     def test_the_keys_of_the_menubar_pattern(self):
@@ -56,48 +57,66 @@ class KeyboardWalk(BrowserTest):
             ([Keys.HOME], "Home", []),
             ([Keys.END], "About", []),
             ([LEFT], "Products", []),
-            ([DOWN], "Software", ["Products"]),
-            ([DOWN], "Hardware", ["Products"]),  # over the separator
-            ([DOWN], "Support", ["Products"]),
-            ([DOWN], "Software", ["Products"]),  # wraps
-            ([UP], "Support", ["Products"]),
-            ([Keys.HOME], "Software", ["Products"]),
-            ([Keys.END], "Support", ["Products"]),
-            ([Keys.HOME, RIGHT], "Tools", ["Products", "Software"]),
-            ([DOWN], "Games", ["Products", "Software"]),
-            ([LEFT], "Software", ["Products"]),
+            # The submenu of an item with a link of its own begins with an entry for that link.
+            ([DOWN], "Products > Products", ["Products"]),
+            ([DOWN], "Products > Software", ["Products"]),
+            ([DOWN], "Products > Hardware", ["Products"]),  # over the separator
+            ([DOWN], "Products > Support", ["Products"]),
+            ([DOWN], "Products > Products", ["Products"]),  # wraps
+            ([UP], "Products > Support", ["Products"]),
+            ([Keys.HOME], "Products > Products", ["Products"]),
+            ([Keys.END], "Products > Support", ["Products"]),
+            ([Keys.HOME, DOWN, RIGHT], "Products > Software > Software", ["Products", "Software"]),
+            ([DOWN], "Products > Software > Tools", ["Products", "Software"]),
+            ([DOWN], "Products > Software > Games", ["Products", "Software"]),
+            ([LEFT], "Products > Software", ["Products"]),
             ([Keys.ESCAPE], "Products", []),
-            ([UP], "Support", ["Products"]),      # opens at the last item
-            ([RIGHT], "About", ["About"]),        # next button, its submenu open
-            ([DOWN], "Team", ["About"]),
-            ([LEFT], "Products", ["Products"]),   # previous button, its submenu open
+            ([UP], "Products > Support", ["Products"]),     # opens at the last item
+            ([RIGHT], "About", ["About"]),                  # next button, its submenu open
+            ([DOWN], "About > About", ["About"]),
+            ([DOWN], "About > Team", ["About"]),
+            ([LEFT], "Products", ["Products"]),  # previous button, its submenu open
             ([Keys.ESCAPE], "Products", []),
             (["h"], "Home", []),                  # type-ahead
             (["p"], "Products", []),
-            ([Keys.ENTER], "Software", ["Products"]),
-            (["s"], "Support", ["Products"]),
-            (["s"], "Software", ["Products"]),
-            (["h"], "Hardware", ["Products"]),
+            ([Keys.ENTER], "Products > Products", ["Products"]),
+            (["s"], "Products > Software", ["Products"]),
+            (["s"], "Products > Support", ["Products"]),
+            (["h"], "Products > Hardware", ["Products"]),
         ])
         self.assertEqual(b.js(tab_stops), ["Products"])
         # Space opens a submenu; Enter follows an item's link.
         time.sleep(0.7)  # lets the type-ahead forget
-        self.walk([(["s", "s", " "], "Tools", ["Products", "Software"])])
+        self.walk([(["s", "s", " "], "Products > Software > Software", ["Products", "Software"]),
+                   ([DOWN], "Products > Software > Tools", ["Products", "Software"])])
         b.keys(Keys.ENTER)
         b.wait_for("return location.href.endsWith('/tools.html')")
         self.assertTrue(b.driver.current_url.startswith("file://" + folder))
+
+    def test_the_link_of_an_item_with_a_submenu_is_its_submenus_first_entry(self):
+        b = self.browser
+        folder = b.load(TREE, {}, extra_files=TARGETS)
+        b.js("item('Products').focus()")
+        self.walk([([Keys.ENTER], "Products > Products", ["Products"])])
+        entry = b.js("""const a = root().activeElement;
+            return [a.getAttribute('role'), a.getAttribute('href'), a.closest('[role=menu]')
+                .getAttribute('aria-label'), item('Products').getAttribute('href')]""")
+        self.assertEqual(entry, ["menuitem", "products.html", "Products", "products.html"])
+        b.keys(Keys.ENTER)
+        b.wait_for("return location.href.endsWith('/products.html')")
+        self.assertEqual(b.driver.current_url, "file://" + folder + "/products.html")
 
     def test_tab_leaves_the_menu_and_shift_tab_returns_to_its_button(self):
         b = self.browser
         b.load(TREE, {}, pre="<!DOCTYPE html><button id=before>before</button>",
                post="<button id=after>after</button>")
         b.keys(Keys.TAB, Keys.TAB, RIGHT, DOWN)
-        self.assertEqual((b.focused_label(), self.expanded()), ("Software", ["Products"]))
+        self.assertEqual((b.focus_path(), self.expanded()), ("Products > Products", ["Products"]))
         b.keys(Keys.TAB)
         self.assertEqual(b.js("return document.activeElement.id"), "after")
         self.assertEqual(self.expanded(), [])
         b.shift_tab()
-        self.assertEqual(b.focused_label(), "Products")
+        self.assertEqual(b.focus_path(), "Products")
 
     def test_vertical_bar(self):
         b = self.browser
@@ -107,8 +126,8 @@ class KeyboardWalk(BrowserTest):
         b.keys(Keys.TAB)
         self.walk([
             ([DOWN], "Products", []),
-            ([RIGHT], "Software", ["Products"]),
-            ([DOWN, DOWN], "Support", ["Products"]),
+            ([RIGHT], "Products > Products", ["Products"]),
+            ([DOWN, DOWN, DOWN], "Products > Support", ["Products"]),
             ([LEFT], "Products", []),
             ([UP], "Home", []),
             ([UP], "About", []),

@@ -26,6 +26,7 @@ class WorkedExample(BrowserTest):
                 menus: apMenu.menus.length,
                 hostRole: host.getAttribute('role'), hostLabel: host.getAttribute('aria-label'),
                 role: bar.getAttribute('role'), orientation: bar.getAttribute('aria-orientation'),
+                label: bar.getAttribute('aria-label'),
                 top: Array.from(bar.children).map(li => [li.getAttribute('role'),
                     li.firstChild.getAttribute('role'), li.firstChild.textContent,
                     li.firstChild.getAttribute('href'), li.firstChild.getAttribute('target'),
@@ -38,7 +39,8 @@ class WorkedExample(BrowserTest):
                 family: style(item('Home')).fontFamily,
                 size: style(item('Home')).fontSize,
                 align: style(item('Home').querySelector('.label')).textAlign,
-                title: item('Home').title,
+                title: bar.title,
+                itemTitle: item('Home').title,
                 solidArrow: item('Products').querySelectorAll('svg polygon').length === 1 &&
                     item('Products').querySelectorAll('svg polyline').length === 0,
                 appletShown: getComputedStyle(document.querySelector('applet')).display,
@@ -47,8 +49,10 @@ class WorkedExample(BrowserTest):
                 hostHeight: host.getBoundingClientRect().height,
             };""")
         self.assertEqual(bar["menus"], 1)
-        self.assertEqual((bar["hostRole"], bar["hostLabel"]), ("navigation", "MyMenu"))
-        self.assertEqual((bar["role"], bar["orientation"]), ("menubar", "horizontal"))
+        # Named for people, not by the applet's name attribute ("MyMenu").
+        self.assertEqual((bar["hostRole"], bar["hostLabel"]), ("navigation", "Site menu"))
+        self.assertEqual((bar["role"], bar["orientation"], bar["label"]),
+                         ("menubar", "horizontal", "Site menu"))
         self.assertEqual(bar["top"], [
             ["none", "menuitem", "Home", "index.html", None, None, None, 0],
             ["none", "menuitem", "Products", "products.html", "_self", "true", "false", -1],
@@ -60,7 +64,8 @@ class WorkedExample(BrowserTest):
         self.assertIn("Arial", bar["family"])
         self.assertEqual(bar["size"], "12px")
         self.assertEqual(bar["align"], "center")
-        self.assertEqual(bar["title"], "Use this to navigate my website")
+        # The status string is the bar's, once; the buttons carry none of their own.
+        self.assertEqual((bar["title"], bar["itemTitle"]), ("Use this to navigate my website", ""))
         self.assertTrue(bar["solidArrow"])
         self.assertEqual(bar["appletShown"], "none")
         self.assertAlmostEqual(bar["hostWidth"], bar["bodyWidth"], delta=1)  # width=100%
@@ -78,10 +83,13 @@ class WorkedExample(BrowserTest):
                     ? 'separator' : [li.firstChild.textContent, li.firstChild.getAttribute('href'),
                                      li.firstChild.getAttribute('target'), li.firstChild.title]),
             }));""")
+        # An item with a link of its own heads its submenu with an entry for that link.
         self.assertEqual(menus, [
             {"label": "Products", "hidden": False, "owner": "Products", "children": [
+                ["Products", "products.html", "_self", "products.html"],
                 ["Software", "soft.html", "_blank", "soft.html"], "separator"]},
             {"label": "Software", "hidden": False, "owner": "Software", "children": [
+                ["Software", "soft.html", "_blank", "soft.html"],
                 ["Tools", "tools.html", None, "tools.html"]]},
         ])
         expanded = b.js("return [item('Products'), item('Software')].map("
@@ -94,10 +102,19 @@ class WorkedExample(BrowserTest):
             const products = r(item('Products')), software = r(item('Software'));
             const first = r(item('Software').closest('[role=menu]'));
             const second = r(item('Tools').closest('[role=menu]'));
+            const secondFirst = r(item('Tools').closest('[role=menu]').querySelector('[role=menuitem]'));
             return [first.top - products.bottom, first.left - products.left,
-                    second.right - software.left, r(item('Tools')).top - software.top,
+                    second.right - software.left, secondFirst.top - software.top,
                     second.left >= 0];""")
         self.assertEqual(places, [0, 0, 0, 0, True])
+
+    def test_a_menu_label_parameter_names_the_menu(self):
+        b = self.browser
+        b.load(WORKED_TREE, WORKED_EXAMPLE,
+               params='<param name="menuLabel" value="  Main menu &amp; more ">')
+        self.assertEqual(b.js("return [menu().host.getAttribute('aria-label'), "
+                              "root().querySelector('[role=menubar]').getAttribute('aria-label')]"),
+                         ["Main menu & more", "Main menu & more"])
 
     def test_language_2_labels(self):
         b = self.browser
@@ -105,8 +122,9 @@ class WorkedExample(BrowserTest):
         b.click(b.item("Produkte"))
         b.hover(b.item("Software"))
         b.wait_for("return !!item('Werkzeuge')")
+        # The entries that carry Produkte's and Software's own links take the language too.
         self.assertEqual(b.js("return items().map(e => e.textContent)"),
-                         ["Start", "Produkte", "Software", "Werkzeuge"])
+                         ["Start", "Produkte", "Produkte", "Software", "Software", "Werkzeuge"])
 
     def test_hover_and_focus_change_colours(self):
         b = self.browser
@@ -218,17 +236,27 @@ PARAMETER_ROWS = [
     ("background_picture", {"Background": "pics\\back.gif"}, """
         return style(root().querySelector('.bar')).backgroundImage.endsWith('/pics/back.gif")') &&
             location.href.startsWith('file:');"""),
+    # The status string is the bar's tooltip and description, said once; an item's text is its
+    # name and no tooltip of its own; a submenu does not show the bar's tooltip.
     ("status_text", {"ShowText": "1", "StatusString": "Pick a page"}, """
         item('Products').click();
-        return item('Home').title === 'Pick a page' && item('Software').title === 'Software';"""),
+        const bar = root().querySelector('[role=menubar]');
+        return bar.title === 'Pick a page' && item('Home').title === '' &&
+            item('Software').title === '' && item('Software').closest('[role=menu]').title === '' &&
+            item('Software').closest('[role=menu]').hasAttribute('title');"""),
+    # Links: each item's link is its tooltip and description, and nothing else says it again.
     ("status_link", {"ShowLink": "1", "StatusString": "Pick a page"}, """
         item('Products').click();
-        return item('Software').title === 'soft.html' && item('Hardware').title === 'Hardware';"""),
-    ("status_announced", {"ShowLink": "1", "StatusString": "Pick a page"}, """
-        item('Products').click();
         item('Software').focus();
-        const region = root().querySelector('[role=status]');
-        return region.getAttribute('aria-live') === 'polite' && region.textContent === 'soft.html';"""),
+        const everything = [...document.querySelectorAll('*'), ...root().querySelectorAll('*')];
+        return item('Software').title === 'soft.html' && item('Hardware').title === '' &&
+            item('Home').title === '' &&
+            !everything.some(e => e.hasAttribute('aria-live') || e.hasAttribute('aria-describedby')) &&
+            everything.filter(e => e.textContent === 'soft.html').length === 0;"""),
+    # Without a status string, the bar buttons show their own links.
+    ("status_link_without_string", {"ShowLink": "1", "StatusString": ""}, """
+        const bar = root().querySelector('[role=menubar]');
+        return !bar.hasAttribute('title') && item('Home').title === 'index.html';"""),
     ("pixel_size", {"WidthEdit": "240", "HeightEdit": "30"}, """
         const r = menu().host.getBoundingClientRect();
         return r.width === 240 && r.height === 30;"""),
@@ -320,8 +348,8 @@ class OddInput(BrowserTest):
                 orientation: bar.getAttribute('aria-orientation'),
             };""")
         self.assertEqual(tree["labels"], [
-            ["Home", "menubar", None], ["Orphan", "menu", "o.html"], ["Deep", "menu", "d.html"],
-            ["Next", "menubar", None],
+            ["Home", "menubar", None], ["Orphan", "menu", "o.html"], ["Orphan", "menu", "o.html"],
+            ["Deep", "menu", "d.html"], ["Next", "menubar", None],
         ])
         self.assertEqual(tree["background"], rgb("123456"))
         self.assertEqual(tree["colour"], rgb("DF7000"))
@@ -361,8 +389,9 @@ class BigMenu(BrowserTest):
                     item('Page 3.7.98').closest('[role=menu]').children.length,
                     item('Page 3.7.98').getAttribute('href'),
                     root().querySelectorAll('[role=menuitem]').length];""")
-        # Submenus are built when they first open: 10 + 10 + 99 items exist now.
-        self.assertEqual(counts, [10010, 10, 10, 99, "p3-7-98.html", 119])
+        # Submenus are built when they first open: 10 + 10 + 99 items exist now, and the entries
+        # that carry the links of Top 3 and Group 3.7 at the top of their submenus.
+        self.assertEqual(counts, [10010, 10, 11, 100, "p3-7-98.html", 121])
         b.js("item('Group 3.7').focus()")
         b.keys(Keys.ARROW_RIGHT, Keys.END)
         self.assertEqual(b.focused_label(), "Page 3.7.98")
@@ -426,7 +455,7 @@ class NarrowScreen(BrowserTest):
                                  "fits": True, "tall": True})
         # Still a vertical menu bar for the keys: Right enters the open submenu.
         b.keys(Keys.ARROW_RIGHT)
-        self.assertEqual(b.focused_label(), "Software")
+        self.assertEqual(b.focus_path(), "Products > Products")
 
 
 if __name__ == "__main__":

@@ -1,8 +1,10 @@
 #include "ui/pages/additional_page.h"
 
+#include "model/contrast.h"
 #include "ui/common/form_builder.h"
 #include "ui/common/page_frame.h"
 #include "ui/common/pictures.h"
+#include "ui/common/qt_text.h"
 #include "ui/controls/sample_button.h"
 #include "ui/controls/spin_edit.h"
 
@@ -81,9 +83,14 @@ AdditionalPage::AdditionalPage(FormBuilder& b, QWidget* page) {
                                  QStringLiteral(" Menu headertext preview "), {448, 48, 241, 121});
     m_sample = new SampleButton(preview);
     m_sample->setObjectName(QStringLiteral("PreviewButton"));
-    m_sample->setGeometry(60, 40, 121, 25);
+    m_sample->setGeometry(60, 18, 121, 25);
     b.hint(m_sample, QStringLiteral("This is what the menu will look on your webpage .... (click "
                                     "to see MouseOver effect)"));
+    m_contrast = b.label(preview, {}, {8, 45, 225, 46}, Qt::AlignLeft | Qt::AlignTop);
+    m_contrast->setObjectName(QStringLiteral("ContrastLabel"));
+    m_contrast->setWordWrap(true);
+    m_contrast->setAccessibleDescription(toQt(kContrastAdvice));
+    b.hint(m_contrast, toQt(kContrastAdvice));
     b.label(preview, QStringLiteral("*click button to see mouseover effect"), {8, 92, 225, 17},
             Qt::AlignRight | Qt::AlignVCenter);
 

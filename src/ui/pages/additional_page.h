@@ -4,6 +4,7 @@
 
 #include <array>
 
+class QLabel;
 class QToolButton;
 class QWidget;
 
@@ -12,8 +13,8 @@ namespace tarvinex::ui {
 class FormBuilder;
 class SampleButton;
 
-// Page 2, "2. Additional settings": the colour grid, the Sample button, the font and the status
-// bar text.
+// Page 2, "2. Additional settings": the colour grid, the Sample button with the contrast of the
+// colours beside it, the font and the status bar text.
 class AdditionalPage {
 public:
     AdditionalPage(FormBuilder& builder, QWidget* page);
@@ -30,6 +31,8 @@ public:
     QToolButton* getBkgImage() const { return m_getBkgImage; }
     QToolButton* selectFont() const { return m_selectFont; }
     SampleButton* sampleButton() const { return m_sample; }
+    // The contrast of the normal and the highlighted colour pair, under the Sample.
+    QLabel* contrastLabel() const { return m_contrast; }
 
 private:
     QToolButton* m_helpButton = nullptr;
@@ -37,6 +40,7 @@ private:
     QToolButton* m_getBkgImage = nullptr;
     QToolButton* m_selectFont = nullptr;
     SampleButton* m_sample = nullptr;
+    QLabel* m_contrast = nullptr;
 };
 
 } // namespace tarvinex::ui

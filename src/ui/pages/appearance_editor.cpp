@@ -1,6 +1,7 @@
 #include "ui/pages/appearance_editor.h"
 
 #include "model/colour.h"
+#include "model/contrast.h"
 #include "ui/common/dialog_service.h"
 #include "ui/common/guarded.h"
 #include "ui/common/option_binding.h"
@@ -9,6 +10,7 @@
 #include "ui/controls/sample_button.h"
 #include "ui/pages/additional_page.h"
 
+#include <QLabel>
 #include <QToolButton>
 #include <QWidget>
 
@@ -29,6 +31,11 @@ AppearanceEditor::AppearanceEditor(GeneratorOptions& options, DialogService& dia
     QObject::connect(sample, &SampleButton::released, m_window,
                      [this] { handle([this] { PreviewButtonMouseUp(); }); });
 
+    // The contrast follows the four text and background colours. It reacts first: a colour the
+    // Sample cannot show stops the reactions after the Sample's.
+    for (const Opt id : {Opt::BgColor, Opt::BgColorHigh, Opt::FontColor, Opt::FontColorHigh})
+        binding.onChange(id, [this] { UpdateContrast(); });
+    UpdateContrast();
     // The Sample follows the six colours, the font name and size, and the user's clicks on the
     // bold and italic buttons.
     for (const Opt id :
@@ -65,6 +72,14 @@ void AppearanceEditor::paintSample(Opt background, Opt font, bool withName) {
 
 void AppearanceEditor::UpdatePreview() {
     paintSample(Opt::BgColor, Opt::FontColor, true);
+}
+
+void AppearanceEditor::UpdateContrast() {
+    const MenuContrast contrast = menuContrast(m_options);
+    QString text = toQt(contrastSummary(contrast));
+    if (const std::string warning = contrastWarning(contrast); !warning.empty())
+        text += QLatin1Char('\n') + toQt(warning);
+    m_page.contrastLabel()->setText(text);
 }
 
 void AppearanceEditor::PreviewButtonMouseDown() {

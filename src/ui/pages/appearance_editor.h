@@ -14,8 +14,9 @@ class DialogService;
 class OptionBinding;
 
 // Page 2's editors: the six colour buttons with one colour dialog, the font dialog and the Sample
-// button that shows the menu's normal and mouse-over looks. It wires its own buttons and follows
-// the colour and font options, so that the Sample shows them whoever changes them.
+// button that shows the menu's normal and mouse-over looks, with the contrast of the two colour
+// pairs beside it. It wires its own buttons and follows the colour and font options, so that the
+// Sample and the contrast show them whoever changes them.
 class AppearanceEditor {
 public:
     AppearanceEditor(GeneratorOptions& options, DialogService& dialogs, AdditionalPage& page,
@@ -29,6 +30,9 @@ public:
     void BTNBgNormalClick(Opt colour);
     void BTNSelectFontClick();
     void UpdatePreview();
+    // The contrast line: the ratio of each pair and what a ratio below 4.5:1 means. Never fails:
+    // a colour text that is not a colour shows no ratio.
+    void UpdateContrast();
     void PreviewButtonMouseDown();
     void PreviewButtonMouseUp();
     // Page 2 shown.

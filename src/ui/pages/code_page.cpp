@@ -44,10 +44,15 @@ CodePage::CodePage(FormBuilder& b, QWidget* page) {
                QStringLiteral("Add menu script for today's browsers"), {410, 37, 225, 17},
                QStringLiteral("Add a line that loads apmenu.js, which shows the menu in browsers "
                               "without Java (save apmenu.js next to the page)"));
+    b.checkBox(group, Opt::IncludePlainLinks,
+               QStringLiteral("Add plain links for readers without scripts"), {410, 55, 225, 17},
+               QStringLiteral("Write the menu as a list of links inside the applet tag: browsers "
+                              "without the menu script, text browsers and search engines show "
+                              "it, and the script puts its menu bar in its place"));
 
     m_sourceText = new QPlainTextEdit(group);
     m_sourceText->setObjectName(QStringLiteral("SourceText"));
-    m_sourceText->setGeometry(8, 56, 625, 361);
+    m_sourceText->setGeometry(8, 74, 625, 343);
     m_sourceText->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_sourceText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_sourceText->setTabChangesFocus(true);

@@ -1,0 +1,309 @@
+// The menu for every reader, in one engine (TARVINEX_ENGINE: chromium, firefox or webkit): the
+// keyboard path to a parent's link, the thin separator, the status text said once, names for
+// people, forced colours, the plain links list, and no violations found by axe-core. One browser
+// for all the cases of the engine.
+'use strict';
+
+const { describe, it, before, after, afterEach } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+
+const { launch } = require('./engines.js');
+const { Pages, WORKED_TREE, target } = require('./pages.js');
+
+const ENGINE = process.env.TARVINEX_ENGINE || 'chromium';
+
+// Installed in every page: finds the menu's items and bar inside its shadow root.
+function installHelpers() {
+    const root = () => window.apMenu.menus[0].shadowRoot;
+    const items = () => Array.from(root().querySelectorAll('[role="menuitem"]'));
+    window.T = {
+        root,
+        items,
+        bar: () => root().querySelector('[role="menubar"]'),
+        // The nth item (from 0) whose text is label.
+        item: (label, nth = 0) => items().filter((e) => e.textContent === label)[nth] || null,
+        // Where the focus is: the item's text and the items whose submenus hold it, outermost first.
+        focusPath() {
+            const path = [];
+            for (let el = root().activeElement; el; ) {
+                path.unshift(el.textContent);
+                const menu = el.closest('[role="menu"]');
+                el = menu ? menu.parentElement.querySelector(':scope > [role="menuitem"]') : null;
+            }
+            return path.join(' > ');
+        },
+        expanded: () => items().filter((e) => e.getAttribute('aria-expanded') === 'true').map((e) => e.textContent),
+    };
+    return true;
+}
+
+// Runs fn in the page until it returns something true. A page that is being replaced (a link
+// followed) may refuse a run; the next try goes to the new page.
+async function waitFor(engine, fn, ...args) {
+    const end = Date.now() + 5000;
+    for (;;) {
+        let value = false;
+        let refused = null;
+        try {
+            value = await engine.run(fn, ...args);
+        } catch (e) {
+            refused = e;
+        }
+        if (value) return value;
+        if (Date.now() > end) throw new Error(`timed out waiting for ${fn}` + (refused ? `: ${refused.message}` : ''));
+        await new Promise((r) => setTimeout(r, 20));
+    }
+}
+
+// Colours that read well: black on white, white on dark blue when highlighted.
+const READABLE = { BgColor: 'FFFFFF', FontColor: '000000', BgColorHigh: '003366', FontColorHigh: 'FFFFFF' };
+
+describe(`the menu for every reader in ${ENGINE}`, () => {
+    let engine;
+    let pages;
+
+    before(async () => {
+        pages = new Pages();
+        engine = await launch(ENGINE);
+    });
+
+    after(async () => {
+        if (engine) await engine.close();
+        if (pages) pages.remove();
+    });
+
+    afterEach(() => {
+        // Every page a case opened ran without a script error (where the engine reports them).
+        assert.deepEqual(engine.errors.splice(0), []);
+    });
+
+    async function load(options = {}) {
+        const url = pages.make(options);
+        await engine.open(url);
+        if (options.script !== false) await waitFor(engine, () => !!window.apMenu && window.apMenu.menus.length > 0);
+        await engine.run(installHelpers);
+        return url;
+    }
+
+    it('Enter, Space and Down open a submenu at an entry that carries its item\'s own link', async () => {
+        const url = await load({ extraFiles: { 'products.html': target('products') } });
+        for (const key of ['Enter', ' ', 'ArrowDown']) {
+            await engine.run(() => T.item('Products').focus());
+            await engine.press(key);
+            const shown = await engine.run(() => {
+                const entry = T.root().activeElement;
+                const menu = entry.closest('[role="menu"]');
+                return {
+                    focus: T.focusPath(), expanded: T.expanded(), role: entry.getAttribute('role'),
+                    href: entry.getAttribute('href'), target: entry.getAttribute('target'),
+                    first: menu.querySelector('[role="menuitem"]') === entry,
+                    menu: menu.getAttribute('aria-label'),
+                    entries: Array.from(menu.querySelectorAll(':scope > li > [role="menuitem"]'), (e) => e.textContent),
+                };
+            });
+            assert.deepEqual(shown, {
+                focus: 'Products > Products', expanded: ['Products'], role: 'menuitem',
+                href: 'products.html', target: '_self', first: true, menu: 'Products',
+                entries: ['Products', 'Software', 'Support'],
+            }, `after ${JSON.stringify(key)}`);
+            await engine.press('Escape');
+            assert.equal(await engine.run(() => T.focusPath()), 'Products');
+        }
+        // Down to the link and Enter: the parent's page opens.
+        await engine.press('ArrowDown');
+        if (ENGINE === 'chromium') {
+            // What a screen reader gets: the entry is the first item of the Products menu.
+            const tree = await engine.accessibilityTree();
+            const menus = tree.filter((n) => n.role === 'menu').map((n) => [n.name, n.items]);
+            assert.deepEqual(menus, [['Products', ['Products', 'Software', 'Support']]]);
+        }
+        await engine.press('Enter');
+        const page = url.replace(/index\.htm$/, 'products.html');
+        await waitFor(engine, (p) => location.href === p, page);
+    });
+
+    it('a separator is thin in a horizontal and in a vertical bar', async () => {
+        const tree = [[0, 'Home[Start],index.html'], [0, '-[-]'], [0, 'About[Info],about.html']];
+        for (const [settings, along] of [[{}, 'width'], [{ isVertical: 1 }, 'height']]) {
+            await load({ tree, settings: { ...settings, WidthEdit: 400, HeightEdit: 60 } });
+            const sizes = await engine.run((side) => {
+                const r = (el) => el.getBoundingClientRect();
+                const sep = T.bar().querySelector('[role="separator"]');
+                return { separator: r(sep)[side], button: r(T.item('Home'))[side] };
+            }, along);
+            assert.ok(sizes.separator > 0 && sizes.separator <= 4, `${along}: ${JSON.stringify(sizes)}`);
+            assert.ok(sizes.button > 5 * sizes.separator, `${along}: ${JSON.stringify(sizes)}`);
+        }
+    });
+
+    it('the status text and the addresses are said once', async () => {
+        // What the page carries for a screen reader: titles (descriptions), described-by links
+        // and live regions, after the focus has entered the bar and moved through a submenu.
+        const said = () => {
+            const all = [...document.querySelectorAll('*'), ...T.root().querySelectorAll('*')];
+            return {
+                barTitle: T.bar().getAttribute('title'),
+                titles: T.items().filter((e) => e.title).map((e) => [e.textContent, e.title]),
+                describedBy: all.filter((e) => e.hasAttribute('aria-describedby') || e.hasAttribute('aria-description')).length,
+                live: all.filter((e) => e.hasAttribute('aria-live') || /^(status|alert|log)$/.test(e.getAttribute('role') || ''))
+                    .map((e) => e.textContent),
+                statusTitles: all.filter((e) => e.getAttribute('title') === 'Pick a page').length,
+            };
+        };
+        const walk = async () => {
+            await engine.press('Tab', 'ArrowRight', 'ArrowDown', 'ArrowDown');
+            assert.equal(await engine.run(() => T.focusPath()), 'Products > Software');
+        };
+
+        await load({ settings: { StatusString: 'Pick a page', ShowText: 1 } });
+        await walk();
+        assert.deepEqual(await engine.run(said), {
+            barTitle: 'Pick a page', titles: [], describedBy: 0, live: [], statusTitles: 1,
+        });
+
+        await load({ settings: { StatusString: 'Pick a page', ShowLink: 1 } });
+        await walk();
+        assert.deepEqual(await engine.run(said), {
+            barTitle: 'Pick a page',
+            titles: [['Products', 'products.html'], ['Software', 'soft.html']],
+            describedBy: 0, live: [], statusTitles: 1,
+        });
+
+        if (ENGINE === 'chromium') {
+            const tree = await engine.accessibilityTree();
+            const describe = (role, name) => tree.filter((n) => n.role === role && n.name === name).map((n) => n.description);
+            assert.deepEqual(describe('menubar', 'Site menu'), ['Pick a page']);
+            assert.deepEqual(describe('menuitem', 'Home'), ['']);
+            assert.deepEqual(describe('menuitem', 'Software'), ['soft.html']);
+            assert.deepEqual(tree.filter((n) => n.description.includes('Pick a page')).length, 1);
+            assert.deepEqual(tree.filter((n) => /^(status|alert|log)$/.test(n.role)), []);
+        }
+    });
+
+    it('the landmark and the menu bar are named for people', async () => {
+        const names = () => [window.apMenu.menus[0].host.getAttribute('role'),
+            window.apMenu.menus[0].host.getAttribute('aria-label'), T.bar().getAttribute('aria-label')];
+        await load({ settings: { AppletName: 'MyMenu' } });
+        assert.deepEqual(await engine.run(names), ['navigation', 'Site menu', 'Site menu']);
+        if (ENGINE === 'chromium') {
+            const tree = await engine.accessibilityTree();
+            assert.deepEqual(tree.filter((n) => n.role === 'navigation' || n.role === 'menubar').map((n) => [n.role, n.name]),
+                [['navigation', 'Site menu'], ['menubar', 'Site menu']]);
+        }
+        await load({ settings: { AppletName: 'MyMenu' }, params: '<param name="menuLabel" value="Main menu">' });
+        assert.deepEqual(await engine.run(names), ['navigation', 'Main menu', 'Main menu']);
+    });
+
+    it('forced colours show the highlighted and the open item in system colours', async () => {
+        await load({ settings: READABLE });
+        // The style sheet's rules for forced colours (in every engine).
+        const rules = await engine.run(() => {
+            const root = T.root();
+            const sheets = root.adoptedStyleSheets && root.adoptedStyleSheets.length
+                ? root.adoptedStyleSheets : Array.from(root.querySelectorAll('style'), (s) => s.sheet);
+            const found = [];
+            for (const sheet of sheets) {
+                for (const rule of sheet.cssRules) {
+                    if (!rule.media || !/forced-colors\s*:\s*active/.test(rule.media.mediaText)) continue;
+                    for (const inner of rule.cssRules) found.push([inner.selectorText, inner.style.cssText.toLowerCase()]);
+                }
+            }
+            return found;
+        });
+        const ruleFor = (selector) => rules.filter(([s]) => s.includes(selector)).map(([, css]) => css).join(' ');
+        assert.match(ruleFor(':focus'), /background-color: highlight/);
+        assert.match(ruleFor(':focus'), /(^|[^-])color: highlighttext/);
+        assert.match(ruleFor('[aria-expanded="true"]'), /outline: .*solid.*highlight|outline: .*highlight.*solid/);
+
+        if (ENGINE !== 'chromium') return; // only Chromium emulates forced colours
+        await engine.forcedColours(true);
+        try {
+            await engine.run(() => T.item('Products').focus());
+            await engine.press('ArrowDown');
+            const look = await engine.run(() => {
+                const probe = document.createElement('div');
+                probe.style.cssText = 'forced-color-adjust: none; background-color: Highlight; color: HighlightText';
+                document.body.appendChild(probe);
+                const system = { highlight: getComputedStyle(probe).backgroundColor, text: getComputedStyle(probe).color };
+                probe.remove();
+                const focused = getComputedStyle(T.root().activeElement);
+                const open = getComputedStyle(T.item('Products'));
+                return {
+                    forced: matchMedia('(forced-colors: active)').matches,
+                    focused: [focused.backgroundColor === system.highlight, focused.color === system.text],
+                    open: [open.outlineStyle, open.outlineColor === system.highlight],
+                };
+            });
+            assert.deepEqual(look, { forced: true, focused: [true, true], open: ['solid', true] });
+        } finally {
+            await engine.forcedColours(false);
+        }
+    });
+
+    it('the plain links list gives way to the bar when the script runs, and shows without it', async () => {
+        const tree = [...WORKED_TREE, [0, "Tom's &quot;Best&quot; & Co[x],best.html"]];
+        const list = () => {
+            const read = (ul) => Array.from(ul.children, (li) => {
+                const a = li.querySelector(':scope > a');
+                const sub = li.querySelector(':scope > ul');
+                const entry = li.querySelector(':scope > hr') ? '-'
+                    : [a ? a.textContent : li.firstChild.textContent, a && a.getAttribute('href'), a && a.getAttribute('target')];
+                return sub ? [entry, read(sub)] : entry;
+            });
+            const ul = document.querySelector('applet > ul');
+            return {
+                tree: read(ul),
+                shown: Array.from(ul.querySelectorAll('a'), (a) => a.getClientRects().length > 0),
+            };
+        };
+        const expected = [
+            ['Home', 'index.html', null],
+            [['Products', 'products.html', '_self'], [
+                [['Software', 'soft.html', '_blank'], [['Tools', 'tools.html', null]]],
+                '-',
+                ['Support', null, null],
+            ]],
+            ['About', 'about.html', null],
+            ['Tom\'s "Best" & Co', 'best.html', null],
+        ];
+
+        await load({ tree, settings: { IncludePlainLinks: 1 }, script: false });
+        const without = await engine.run(list);
+        assert.deepEqual(without.tree, expected);
+        assert.deepEqual(without.shown, Array(6).fill(true));
+        assert.equal(await engine.run(() => document.querySelector('ap-menu')), null);
+
+        await load({ tree, settings: { IncludePlainLinks: 1 } });
+        const withScript = await engine.run(list);
+        assert.deepEqual(withScript.tree, expected); // still there for crawlers
+        assert.deepEqual(withScript.shown, Array(6).fill(false));
+        assert.deepEqual(await engine.run(() => [T.items().map((e) => e.textContent), getComputedStyle(document.querySelector('applet')).display]),
+            [['Home', 'Products', 'About', 'Tom\'s "Best" & Co'], 'none']);
+    });
+
+    it('axe-core finds no violations on a closed and an open menu and on the plain links', async () => {
+        const axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+        const check = async (what) => {
+            await engine.run((source) => {
+                if (window.axe) return;
+                const script = document.createElement('script');
+                script.textContent = source;
+                document.head.appendChild(script);
+            }, axeSource);
+            const violations = await engine.run(async () => {
+                const result = await window.axe.run(document, { resultTypes: ['violations'] });
+                return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+            });
+            assert.deepEqual(violations, [], what);
+        };
+        await load({ settings: { ...READABLE, IncludePlainLinks: 1 } });
+        await check('closed menu');
+        await engine.run(() => T.item('Products').focus());
+        await engine.press('ArrowDown', 'ArrowDown', 'ArrowRight');
+        assert.equal(await engine.run(() => T.focusPath()), 'Products > Software > Software');
+        await check('open menu');
+        await load({ settings: { ...READABLE, IncludePlainLinks: 1 }, script: false });
+        await check('plain links');
+    });
+});
