@@ -366,17 +366,33 @@ ImportedPage readAppletPage(std::string pageBytes, const PageImportRequest& requ
         std::size_t end;
     };
     std::vector<Range> known; // where the known parameters stand in the text
-    bool hasItems = false;
+    std::optional<std::size_t> itemsAt;
     for (const GumboNode* param : params) {
         const std::string name = paramName(param);
         if (!readParam(name, attribute(param, "value").value_or(""), settings, page))
             continue;
-        hasItems = hasItems || name == "menuitems";
         const std::size_t begin = startOffset(param);
+        if (name == "menuitems")
+            itemsAt = begin;
         known.push_back({begin, begin + param->v.element.original_tag.length});
     }
-    if (!hasItems)
+    if (!itemsAt)
         page.warnings.push_back("The applet has no \"menuItems\" parameter: the menu is empty");
+
+    // The menu as plain links for readers without the script: a list after the parameters.
+    // The generator writes it again from the items.
+    const GumboNode* plainLinks = nullptr;
+    const GumboVector& children = applet->v.element.children;
+    for (unsigned i = 0; itemsAt && i < children.length && !plainLinks; ++i) {
+        const auto* child = static_cast<const GumboNode*>(children.data[i]);
+        if (isElement(child, GUMBO_TAG_UL) && startOffset(child) > *itemsAt)
+            plainLinks = child;
+    }
+    settings.on(Opt::IncludePlainLinks, plainLinks != nullptr);
+    if (plainLinks) {
+        const std::size_t begin = startOffset(plainLinks);
+        known.push_back({begin, endTagEnd(plainLinks).value_or(begin + 1)});
+    }
 
     // The block: the applet's start tag to its end tag. Without an end tag, the block ends with
     // its last parameter, and what follows is the page after it, as it shows in a browser.

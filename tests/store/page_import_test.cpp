@@ -102,6 +102,12 @@ const OptionSet kOptionSets[] = {
          o.setText(Opt::PostAppletLines, "\r\n</body>\r\n</html>");
          o.setOn(Opt::IncludeMenuScript, true);
      }},
+    {"plain links for readers without scripts",
+     [](GeneratorOptions& o) {
+         o.setOn(Opt::IncludePlainLinks, true);
+         o.setOn(Opt::IncludeMenuScript, true);
+         o.setText(Opt::ParamLines, "<param name=\"menuLabel\" value=\"Main menu\">");
+     }},
     {"fragments off: the lines are not on the page",
      [](GeneratorOptions& o) {
          o.setOn(Opt::IncludeBasicHTML, false);
