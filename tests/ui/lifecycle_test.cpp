@@ -3,6 +3,7 @@
 #include "io/text_file.h"
 #include "store/tree_file.h"
 #include "test_support.h"
+#include "ui/controls/code_view.h"
 #include "ui/pages/preview_actions.h"
 #include "ui/pages/settings_actions.h"
 #include "ui/tree/tree_editor.h"
@@ -10,7 +11,6 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -269,7 +269,7 @@ private Q_SLOTS:
         QVERIFY(page.find("<p>before</p>\r\n") != std::string::npos);
         QVERIFY(page.find("{Start,index.htm}") != std::string::npos); // language 2
         QVERIFY(form()
-                    .findChild<QPlainTextEdit*>(QStringLiteral("SourceText"))
+                    .findChild<tarvinex::ui::CodeView*>(QStringLiteral("SourceText"))
                     ->toPlainText()
                     .contains(QStringLiteral("<p>before</p>")));
 

@@ -3,12 +3,12 @@
 #include "ui/common/form_builder.h"
 #include "ui/common/page_frame.h"
 #include "ui/common/pictures.h"
+#include "ui/controls/code_view.h"
 
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -45,12 +45,11 @@ CodePage::CodePage(FormBuilder& b, QWidget* page) {
                QStringLiteral("Add a line that loads apmenu.js, which shows the menu in browsers "
                               "without Java (save apmenu.js next to the page)"));
 
-    m_sourceText = new QPlainTextEdit(group);
+    // Lines are not wrapped: a long one scrolls sideways. Tab moves the focus on.
+    m_sourceText = new CodeView(group);
     m_sourceText->setObjectName(QStringLiteral("SourceText"));
     m_sourceText->setGeometry(8, 56, 625, 361);
-    m_sourceText->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_sourceText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_sourceText->setTabChangesFocus(true);
     m_sourceText->setAccessibleName(QStringLiteral("Generated code"));
 }
 
