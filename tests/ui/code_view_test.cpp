@@ -689,27 +689,33 @@ private Q_SLOTS:
         for (int i = 0; i < 12000; ++i)
             text += line.arg(i) + u'\n';
         v->setPlainText(text);
-        QCOMPARE(v->toPlainText(), text);
-        QCOMPARE(v->plainTextLength(), text.size());
-        for (qsizetype offset = 0; offset <= text.size(); offset += 997) {
-            // The start of the character at the offset.
-            qsizetype start = offset;
-            if (start < text.size() && text[start].isLowSurrogate())
-                --start;
-            const CodeView::Position p = v->positionAt(offset);
-            QCOMPARE(v->offsetOf(p), start);
-            qsizetype end = std::min(start + 3, text.size());
-            if (end < text.size() && text[end].isLowSurrogate())
-                --end;
-            QCOMPARE(v->textBetween(start, end), text.mid(start, end - start));
-        }
-        // An edit early on moves the offsets after it.
+        const auto roundTrip = [&] {
+            QCOMPARE(v->toPlainText(), text);
+            QCOMPARE(v->plainTextLength(), text.size());
+            for (qsizetype offset = 0; offset <= text.size(); offset += 997) {
+                // The start of the character at the offset.
+                qsizetype start = offset;
+                if (start < text.size() && text[start].isLowSurrogate())
+                    --start;
+                QCOMPARE(v->offsetOf(v->positionAt(offset)), start);
+                qsizetype end = std::min(start + 3, text.size());
+                if (end < text.size() && text[end].isLowSurrogate())
+                    --end;
+                QCOMPARE(v->textBetween(start, end), text.mid(start, end - start));
+            }
+        };
+        roundTrip();
+        // Edits early on move the offsets after them.
+        const qsizetype line3 = text.indexOf(line.arg(3));
         v->setCursorPosition(pos(3, 0));
         v->insertText(QStringLiteral("\U0001F600"));
-        text.insert(text.indexOf(u'\n', text.indexOf(u'\n', text.indexOf(u'\n') + 1) + 1) + 1,
-                    QStringLiteral("\U0001F600"));
-        QCOMPARE(v->plainTextLength(), text.size());
-        QCOMPARE(v->offsetOf(pos(11000, 0)), text.indexOf(line.arg(11000)));
+        text.insert(line3, QStringLiteral("\U0001F600"));
+        roundTrip();
+        v->setCursorPosition(pos(3, 0));
+        v->setCursorPosition(pos(3, 4), true);
+        v->insertText(QStringLiteral("é"));
+        text.replace(line3, 2, QStringLiteral("é"));
+        roundTrip();
     }
 
     void accessibleUpdates() {

@@ -121,11 +121,12 @@ bool cleanLine(const char* s, const char* e) {
 }
 
 // True when every line of `s` is followed by CR LF (the last may lack it: `lastOpen`), with no
-// other CR or LF, and `s` is valid UTF-8.
-bool wellFormed(std::string_view s, bool& lastOpen) {
+// other CR or LF, and `s` is valid UTF-8; the lines' starts go to `starts` on the way.
+bool wellFormed(std::string_view s, bool& lastOpen, std::vector<std::size_t>& starts) {
     lastOpen = true;
     std::size_t i = 0;
     while (i < s.size()) {
+        starts.push_back(i);
         const void* nl = std::memchr(s.data() + i, '\n', s.size() - i);
         if (!nl) {
             lastOpen = true;
@@ -175,7 +176,9 @@ std::size_t countNonAscii(const char* s, std::size_t n) {
     for (; i + 8 <= n; i += 8) {
         std::uint64_t word;
         std::memcpy(&word, s + i, 8);
-        count += static_cast<std::size_t>(__builtin_popcountll(word & 0x8080808080808080ULL));
+        // The top bits, moved to the bottom of each byte and added up in the top byte.
+        count += static_cast<std::size_t>(
+            (((word >> 7) & 0x0101010101010101ULL) * 0x0101010101010101ULL) >> 56);
     }
     for (; i < n; ++i)
         count += static_cast<unsigned char>(s[i]) >> 7;
@@ -482,14 +485,18 @@ CodeView::CodeView(QWidget* parent) : QAbstractScrollArea(parent) {
 CodeView::~CodeView() = default;
 
 void CodeView::setLines(std::string bytes) {
+    // Bytes of the right form are taken as they are and indexed while they are checked.
+    std::vector<std::size_t> starts;
+    starts.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
     bool lastOpen = true;
-    if (!wellFormed(bytes, lastOpen)) {
+    if (!wellFormed(bytes, lastOpen, starts)) {
         bytes = normalized(bytes);
         lastOpen = bytes.size() < kLineEnd || bytes.compare(bytes.size() - 2, 2, "\r\n") != 0;
+        starts.clear();
     }
     if (lastOpen)
         bytes += "\r\n";
-    takeText(std::move(bytes));
+    takeText(std::move(bytes), std::move(starts));
 }
 
 void CodeView::setPlainText(std::string_view text) {
@@ -497,7 +504,7 @@ void CodeView::setPlainText(std::string_view text) {
     bytes.reserve(text.size() + text.size() / 16 + kLineEnd);
     appendNormalized(bytes, text);
     bytes += "\r\n";
-    takeText(std::move(bytes));
+    takeText(std::move(bytes), {});
 }
 
 void CodeView::setPlainText(const QString& text) {
@@ -505,12 +512,15 @@ void CodeView::setPlainText(const QString& text) {
     setPlainText(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }
 
-void CodeView::takeText(std::string bytes) {
+void CodeView::takeText(std::string bytes, std::vector<std::size_t> starts) {
     const qsizetype oldLength = QAccessible::isActive() ? plainTextLength() : 0;
     const std::size_t oldCursor = m_cursor;
     const bool hadSelection = hasSelection();
     m_text = std::move(bytes);
-    indexLines();
+    if (starts.empty())
+        indexLines();
+    else
+        m_starts = std::move(starts);
     m_nonAscii = countNonAscii(m_text.data(), m_text.size());
     m_u16Marks.assign(1, 0);
     m_marks.clear();

@@ -171,7 +171,8 @@ private:
     static constexpr std::size_t kMarkStep = 4096;
 
     // The text.
-    void takeText(std::string bytes);
+    // Takes text in the form kept; `starts` is its lines' starts, or empty to find them.
+    void takeText(std::string bytes, std::vector<std::size_t> starts);
     void indexLines();
     std::size_t lineOf(std::size_t at) const;
     std::size_t lineStart(std::size_t line) const { return m_starts[line]; }
