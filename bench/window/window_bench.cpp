@@ -12,6 +12,8 @@
 //   save menu items, N items
 //                   a click on the save button beside it: the menu items joined into one line
 //                   in the memo, painted, and written to a file in a temporary folder
+//   a key typed in the page / in the line
+//                   after each of those, a character typed at the top of the memo until painted
 //
 // At the end, the process's peak resident memory. The program is started the way main() does,
 // on a settings store and program folder in a temporary folder; the save dialog is answered with
@@ -20,6 +22,7 @@
 #include "store/tree_file.h"
 #include "tree_maker.h"
 #include "ui/common/dialog_service.h"
+#include "ui/controls/code_view.h"
 #include "ui/pages/settings_actions.h"
 #include "ui/shell/program.h"
 
@@ -29,6 +32,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 #include <QWebEngineView>
 #include <algorithm>
@@ -79,6 +83,22 @@ double clickAndSettle(QAbstractButton* button) {
     return t.nsecsElapsed() / 1e6;
 }
 
+// Milliseconds for each of five characters typed at the start of the memo, each until it is
+// painted.
+void typeAtTheTop(tarvinex::ui::CodeView* memo, std::vector<double>& ms) {
+    memo->setFocus();
+    memo->setCursorPosition({0, 0});
+    QCoreApplication::processEvents();
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer t;
+        t.start();
+        QTest::keyClick(memo, Qt::Key_X);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        ms.push_back(t.nsecsElapsed() / 1e6);
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -124,6 +144,7 @@ int main(int argc, char* argv[]) {
     form.pageControl()->setCurrentIndex(4);
     auto* generateButton = form.findChild<QPushButton*>(QStringLiteral("Generate"));
     auto* saveButton = form.findChild<QToolButton*>(QStringLiteral("SaveCode1Button"));
+    auto* memo = form.findChild<tarvinex::ui::CodeView*>(QStringLiteral("SourceText"));
     dialogs.saveFile = folder.filePath(QStringLiteral("menuitems.txt"));
     for (const std::size_t items : {std::size_t{100000}, std::size_t{1000000}}) {
         tarvinex::readTreeText(form.tree(), tarvinex::bench::makeTreeFile(
@@ -132,15 +153,21 @@ int main(int argc, char* argv[]) {
         const int n = items >= 1000000 ? std::min(runs, 3) : runs;
         std::vector<double> generate;
         std::vector<double> saveItems;
+        std::vector<double> typePage;
+        std::vector<double> typeLine;
         for (int i = 0; i < n; ++i) {
             generate.push_back(clickAndSettle(generateButton));
+            typeAtTheTop(memo, typePage);
             saveItems.push_back(clickAndSettle(saveButton));
+            typeAtTheTop(memo, typeLine);
         }
         char what[64];
         std::snprintf(what, sizeof what, "generate (apPopup), %zu items", items);
         report(what, generate);
+        report("  a key typed in the page", typePage);
         std::snprintf(what, sizeof what, "save menu items, %zu items", items);
         report(what, saveItems);
+        report("  a key typed in the line", typeLine);
     }
 
     rusage usage{};

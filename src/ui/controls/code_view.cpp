@@ -231,6 +231,22 @@ private:
     std::string m_plain;
 };
 
+// Replaces `count` elements at `at` by `with`, moving the elements after them only when the
+// count changes.
+template <class T>
+void replaceRange(std::vector<T>& v, std::size_t at, std::size_t count,
+                  const std::vector<T>& with) {
+    const std::size_t common = std::min(count, with.size());
+    const auto pos = v.begin() + static_cast<std::ptrdiff_t>(at);
+    std::copy_n(with.begin(), common, pos);
+    if (with.size() > count)
+        v.insert(pos + static_cast<std::ptrdiff_t>(count),
+                 with.begin() + static_cast<std::ptrdiff_t>(common), with.end());
+    else if (count > with.size())
+        v.erase(pos + static_cast<std::ptrdiff_t>(common),
+                pos + static_cast<std::ptrdiff_t>(count));
+}
+
 bool foldedEqual(char a, char b) {
     const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
     return fold(a) == fold(b);
@@ -1007,10 +1023,10 @@ void CodeView::applyEdit(std::size_t from, std::size_t to, std::string_view inse
     const Fixed prefix = xAt(l0, fromColumn);
     const Fixed xTo = xAt(l1, toColumn);
     const Fixed suffix = m_widths[l1] - xTo;
-    for (std::size_t l = l0; l <= l1; ++l) {
-        if (m_widths[l] == m_maxWidth)
-            m_maxWidthKnown = false;
-    }
+    // Whether the widest line is among those replaced.
+    bool widestGoes = false;
+    for (std::size_t l = l0; l <= l1; ++l)
+        widestGoes = widestGoes || m_widths[l] == m_maxWidth;
     m_nonAscii = m_nonAscii - countNonAscii(m_text.data() + from, to - from) +
                  countNonAscii(inserted.data(), inserted.size());
 
@@ -1033,17 +1049,16 @@ void CodeView::applyEdit(std::size_t from, std::size_t to, std::string_view inse
     m_text.replace(from, to - from, inserted);
     const auto delta =
         static_cast<std::ptrdiff_t>(inserted.size()) - static_cast<std::ptrdiff_t>(to - from);
-    const auto first = static_cast<std::ptrdiff_t>(l0);
-    const auto last = static_cast<std::ptrdiff_t>(l1);
-    m_starts.erase(m_starts.begin() + first + 1, m_starts.begin() + last + 1);
-    m_starts.insert(m_starts.begin() + first + 1, starts.begin(), starts.end());
+    replaceRange(m_starts, l0 + 1, l1 - l0, starts);
     for (std::size_t i = l0 + 1 + starts.size(); i < m_starts.size(); ++i)
         m_starts[i] = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(m_starts[i]) + delta);
-    m_widths.erase(m_widths.begin() + first, m_widths.begin() + last + 1);
-    m_widths.insert(m_widths.begin() + first, widths.begin(), widths.end());
+    replaceRange(m_widths, l0, l1 - l0 + 1, widths);
     if (m_maxWidthKnown) {
-        for (const Fixed w : widths)
-            m_maxWidth = std::max(m_maxWidth, w);
+        const Fixed widest = *std::max_element(widths.begin(), widths.end());
+        if (widest >= m_maxWidth)
+            m_maxWidth = widest;
+        else if (widestGoes)
+            m_maxWidthKnown = false; // found again when it is needed
     }
 
     // Marks of a long line: those before the edit stay, those after move with it.
@@ -1448,7 +1463,9 @@ void CodeView::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(viewport());
     painter.setFont(m_drawFont);
     const QPalette& pal = palette();
-    const QPalette::ColorGroup group = isEnabled() ? QPalette::Normal : QPalette::Disabled;
+    const QPalette::ColorGroup group = !isEnabled()       ? QPalette::Disabled
+                                       : isActiveWindow() ? QPalette::Active
+                                                          : QPalette::Inactive;
     const int first = firstVisibleLine();
     const int rows = viewport()->height() / m_lineHeight + 2;
     const Fixed left = static_cast<Fixed>(scrollX()) * kUnit;
@@ -1531,6 +1548,7 @@ bool CodeView::event(QEvent* event) {
             key->key() == Qt::Key_Home || key->key() == Qt::Key_End || key->key() == Qt::Key_Left ||
             key->key() == Qt::Key_Right || key->key() == Qt::Key_Up || key->key() == Qt::Key_Down ||
             key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace ||
+            key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
             (!key->text().isEmpty() && key->text().at(0).isPrint() &&
              !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))) {
             event->accept();

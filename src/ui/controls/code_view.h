@@ -51,6 +51,10 @@ public:
         friend bool operator==(const Position&, const Position&) = default;
     };
 
+    // Spare capacity worth leaving in the bytes handed to setLines: the first edits then grow the
+    // text in place instead of moving it to a larger buffer.
+    static constexpr std::size_t kEditRoom = std::size_t{1} << 16;
+
     explicit CodeView(QWidget* parent = nullptr);
     ~CodeView() override;
 

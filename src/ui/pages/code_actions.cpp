@@ -34,7 +34,10 @@ void CodeActions::handle(F&& handler) {
 
 void CodeActions::showCode(const GeneratedCode& code) {
     // The memo keeps the lines as the code has them, each followed by CR LF: one copy.
-    m_page.sourceText()->setLines(code.toFileBytes());
+    std::string bytes;
+    bytes.reserve(code.toFileBytes().size() + CodeView::kEditRoom);
+    bytes.append(code.toFileBytes());
+    m_page.sourceText()->setLines(std::move(bytes));
 }
 
 void CodeActions::GenerateClick(int language) {
@@ -48,7 +51,7 @@ void CodeActions::SaveCode2ButtonClick(int language) {
         generate(m_project.options(), m_project.tree(), GenerationMode::MenuItemsOnly, language)
             .joined();
     std::string shown;
-    shown.reserve(line.size() + 2);
+    shown.reserve(line.size() + 2 + CodeView::kEditRoom);
     shown.append(line).append("\r\n");
     m_page.sourceText()->setLines(std::move(shown));
     if (!m_dialogs.runFileDialog(m_window, m_saveCodeDialog))
