@@ -12,7 +12,6 @@
 #include <vector>
 
 class QLineEdit;
-class QMenu;
 
 namespace tarvinex::ui {
 
