@@ -2,6 +2,7 @@
 #include "codegen/generator.h"
 #include "store/code_files.h"
 #include "test_support.h"
+#include "ui/controls/code_view.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,7 +39,9 @@ private:
     std::unique_ptr<FormFixture> f;
     std::unique_ptr<QTemporaryDir> tmp;
     QString filePath(const QString& name) const { return tmp->filePath(name); }
-    QPlainTextEdit* sourceText() const { return f->find<QPlainTextEdit>("SourceText"); }
+    tarvinex::ui::CodeView* sourceText() const {
+        return f->find<tarvinex::ui::CodeView>("SourceText");
+    }
     void fillTree() {
         tarvinex::MenuTree& tree = f->form->tree();
         tree.appendChild(tarvinex::kNoNode, "Home[Start],index.html");

@@ -1,5 +1,6 @@
 // The window's pages, places, captions, hints, initial states and keyboard access.
 #include "test_support.h"
+#include "ui/controls/code_view.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -101,6 +102,19 @@ private Q_SLOTS:
         QWidget* w = f->find(qPrintable(name));
         QVERIFY(w);
         QCOMPARE(w->geometry(), place);
+    }
+
+    void sourceTextIsTheCodeMemo() {
+        // Page 5's memo: the window's font, the scroll bar always there, an editable text to
+        // screen readers.
+        auto* code = f->find<tarvinex::ui::CodeView>("SourceText");
+        QVERIFY(code);
+        QCOMPARE(code->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QCOMPARE(code->font(), f->form->font());
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(code);
+        QCOMPARE(iface->role(), QAccessible::EditableText);
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Generated code"));
+        QVERIFY(iface->textInterface());
     }
 
     void sizes_data() {
@@ -252,7 +266,7 @@ private Q_SLOTS:
         QVERIFY(f->find("ExternalFilename")->isHidden());
         QVERIFY(!f->find("ExternalFilename")->isEnabled());
         QVERIFY(!f->find("AppletCodebase")->isEnabled());
-        QVERIFY(f->find<QPlainTextEdit>("SourceText")->toPlainText().isEmpty());
+        QVERIFY(f->find<tarvinex::ui::CodeView>("SourceText")->toPlainText().isEmpty());
         const QStringList targets = {QStringLiteral("_blank"), QStringLiteral("_parent"),
                                      QStringLiteral("_self"), QStringLiteral("_top")};
         auto* itemTarget = f->find<QComboBox>("ItemTarget");

@@ -3,6 +3,7 @@
 #include "io/text_file.h"
 #include "store/tree_file.h"
 #include "test_support.h"
+#include "ui/controls/code_view.h"
 #include "ui/pages/preview_actions.h"
 #include "ui/pages/settings_actions.h"
 #include "ui/tree/tree_editor.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -356,7 +356,7 @@ private Q_SLOTS:
         QVERIFY(page.find("<p>before</p>\r\n") != std::string::npos);
         QVERIFY(page.find("{Start,index.htm}") != std::string::npos); // language 2
         QVERIFY(form()
-                    .findChild<QPlainTextEdit*>(QStringLiteral("SourceText"))
+                    .findChild<tarvinex::ui::CodeView*>(QStringLiteral("SourceText"))
                     ->toPlainText()
                     .contains(QStringLiteral("<p>before</p>")));
 

@@ -3,6 +3,7 @@
 #include "codegen/generator.h"
 #include "test_support.h"
 #include "ui/common/app_title.h"
+#include "ui/controls/code_view.h"
 #include "ui/controls/sample_button.h"
 #include "ui/controls/spin_edit.h"
 #include "ui/pages/appearance_editor.h"
@@ -13,13 +14,13 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QToolButton>
 
 using tarvinex::Opt;
+using tarvinex::ui::CodeView;
 using tarvinex::ui::SampleButton;
 using tarvinex::ui::TForm1;
 
@@ -30,7 +31,7 @@ private:
     std::unique_ptr<FormFixture> f;
     SampleButton* sample() const { return f->find<SampleButton>("PreviewButton"); }
     QStringList sourceLines() const {
-        return f->find<QPlainTextEdit>("SourceText")->toPlainText().split(QLatin1Char('\n'));
+        return f->find<CodeView>("SourceText")->toPlainText().split(QLatin1Char('\n'));
     }
 
 private Q_SLOTS:
@@ -244,7 +245,7 @@ private Q_SLOTS:
         typeInto(f->find<QLineEdit>("StatusString"), QStringLiteral("Hello <b>"));
         f->find<QCheckBox>("ShadowCheck")->click();
 
-        f->find<QPlainTextEdit>("SourceText")->setPlainText(QStringLiteral("old code"));
+        f->find<CodeView>("SourceText")->setPlainText(QStringLiteral("old code"));
         QTest::mouseClick(f->find<QPushButton>(qPrintable(button)), Qt::LeftButton);
 
         // The generator's repair of the button type shows in the list.

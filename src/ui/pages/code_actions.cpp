@@ -7,9 +7,9 @@
 #include "ui/common/dialog_service.h"
 #include "ui/common/guarded.h"
 #include "ui/common/qt_text.h"
+#include "ui/controls/code_view.h"
 #include "ui/pages/code_page.h"
 
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -33,13 +33,11 @@ void CodeActions::handle(F&& handler) {
 }
 
 void CodeActions::showCode(const GeneratedCode& code) {
-    std::string text;
-    for (std::size_t i = 0; i < code.lineCount(); ++i) {
-        if (i > 0)
-            text += '\n';
-        text += code.line(i);
-    }
-    m_page.sourceText()->setPlainText(QString::fromStdString(text));
+    // The memo keeps the lines as the code has them, each followed by CR LF: one copy.
+    std::string bytes;
+    bytes.reserve(code.toFileBytes().size() + CodeView::kEditRoom);
+    bytes.append(code.toFileBytes());
+    m_page.sourceText()->setLines(std::move(bytes));
 }
 
 void CodeActions::GenerateClick(int language) {
@@ -52,11 +50,17 @@ void CodeActions::SaveCode2ButtonClick(int language) {
     const std::string line =
         generate(m_project.options(), m_project.tree(), GenerationMode::MenuItemsOnly, language)
             .joined();
-    m_page.sourceText()->setPlainText(QString::fromStdString(line));
+    std::string shown;
+    shown.reserve(line.size() + 2 + CodeView::kEditRoom);
+    shown.append(line).append("\r\n");
+    m_page.sourceText()->setLines(std::move(shown));
     if (!m_dialogs.runFileDialog(m_window, m_saveCodeDialog))
         return;
     const std::string path = localPath(m_saveCodeDialog.fileName);
-    writeFileSafely(path, line + "\r\n");
+    SafeFileWriter file(path);
+    file.write(line);
+    file.write("\r\n");
+    file.commit();
     // Code that loads the menu script wants the script beside it.
     const GeneratorOptions& options = m_project.options();
     if (options.isOn(Opt::IncludeMenuScript) &&

@@ -3,12 +3,12 @@
 #include "ui/common/form_builder.h"
 #include "ui/common/page_frame.h"
 #include "ui/common/pictures.h"
+#include "ui/controls/code_view.h"
 
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -50,12 +50,11 @@ CodePage::CodePage(FormBuilder& b, QWidget* page) {
                               "without the menu script, text browsers and search engines show "
                               "it, and the script puts its menu bar in its place"));
 
-    m_sourceText = new QPlainTextEdit(group);
+    // Lines are not wrapped: a long one scrolls sideways. Tab moves the focus on.
+    m_sourceText = new CodeView(group);
     m_sourceText->setObjectName(QStringLiteral("SourceText"));
     m_sourceText->setGeometry(8, 74, 625, 343);
-    m_sourceText->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_sourceText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_sourceText->setTabChangesFocus(true);
     m_sourceText->setAccessibleName(QStringLiteral("Generated code"));
 }
 
