@@ -317,6 +317,9 @@
     const LEAVE_DELAY = 400; // ms before menus opened by mouse-over close after the mouse left
     const FIRST_ITEMS = 60; // items a long submenu shows when it opens (more than a screenful)
     const LATER_ITEMS = 400; // items it adds in each task after that
+    // Buttons a bar shows at once; a bar of more gets the rest in later tasks, each twice the one
+    // before, so that the page shows its menu before it has laid out thousands of buttons.
+    const FIRST_BAR_ITEMS = 400;
 
     const STYLE = `
 :host {
@@ -346,6 +349,9 @@ li { display: block; margin: 0; padding: 0; }
 .bar.vertical { flex-direction: column; flex-wrap: nowrap; }
 .bar > li { display: flex; flex: 1 1 0; min-width: max-content; }
 .bar.vertical > li { flex: 1 1 auto; min-width: 0; }
+/* A bar of thousands of buttons lays out only those in view; the one whose submenu is open is
+   not contained, so that its submenu is not clipped to it. */
+.bar > li:not(.open):not(.separator) { content-visibility: auto; contain-intrinsic-size: auto 6em auto 1.6em; }
 .item {
     --l: var(--light);
     --d: var(--dark);
@@ -607,9 +613,13 @@ li { display: block; margin: 0; padding: 0; }
                 bar.setAttribute('aria-label', this.label);
                 this.updateOrientation();
             }
-            const fragment = document.createDocumentFragment();
-            for (const node of this.root.children) fragment.appendChild(this.makeItem(node, true));
-            bar.appendChild(fragment);
+            // The bar is the root's popup: its buttons are built the way a submenu's items are.
+            if (!this.root.children) this.root.children = [];
+            this.root.popup = bar;
+            this.root.built = 0;
+            this.buildItems(this.root, FIRST_BAR_ITEMS);
+            if (this.root.built < this.root.children.length) this.buildLater(this.root, FIRST_BAR_ITEMS);
+            if (top.length && !top[0].el) this.finish(this.root);
             if (top.length) top[0].el.tabIndex = 0;
             this.tabStop = top[0] || null;
             // The status string once, for the whole bar: the tooltip over its buttons and the
@@ -750,7 +760,6 @@ li { display: block; margin: 0; padding: 0; }
             return !!(node && node.children && itemsOf(node).length);
         }
 
-        // Submenus are built the first time they open.
         // Submenus are built the first time they open; a long one shows its first items at once
         // and gets the rest between the next frames.
         popupOf(node) {
@@ -772,17 +781,21 @@ li { display: block; margin: 0; padding: 0; }
 
         buildItems(node, count) {
             const end = Math.min(node.children.length, node.built + count);
+            const inBar = node === this.root;
             const fragment = document.createDocumentFragment();
-            for (let i = node.built; i < end; i++) fragment.appendChild(this.makeItem(node.children[i], false));
+            for (let i = node.built; i < end; i++) fragment.appendChild(this.makeItem(node.children[i], inBar));
             node.popup.appendChild(fragment);
             node.built = end;
         }
 
-        buildLater(node) {
+        // The rest of a long submenu, or of a long bar, a task at a time: a submenu in steady
+        // steps, the bar in steps that double (each new part lays the whole bar out again).
+        buildLater(node, previous) {
             setTimeout(() => {
-                this.buildItems(node, LATER_ITEMS);
+                const count = node === this.root ? previous * 2 : LATER_ITEMS;
+                this.buildItems(node, count);
                 if (!isCompact() && this.open.includes(node)) this.place(node);
-                if (node.built < node.children.length) this.buildLater(node);
+                if (node.built < node.children.length) this.buildLater(node, count);
             }, 0);
         }
 
@@ -809,6 +822,7 @@ li { display: block; margin: 0; padding: 0; }
             const popup = this.popupOf(node);
             popup.hidden = false;
             node.el.setAttribute('aria-expanded', 'true');
+            node.li.classList.add('open');
             this.open.push(node);
             if (!isCompact()) this.place(node);
         }
@@ -823,6 +837,7 @@ li { display: block; margin: 0; padding: 0; }
                 node.popup.hidden = true;
                 node.popup.style.maxHeight = '';
                 node.el.setAttribute('aria-expanded', 'false');
+                node.li.classList.remove('open');
                 if (this.clicked === node) this.clicked = null;
             }
         }

@@ -396,6 +396,26 @@ class BigMenu(BrowserTest):
         b.keys(Keys.ARROW_RIGHT, Keys.END)
         self.assertEqual(b.focused_label(), "Page 3.7.98")
 
+    def test_a_bar_of_thousands_of_buttons(self):
+        b = self.browser
+        tree = [(0, f"Top {k}[Oben],t{k}.html") for k in range(3000)]
+        tree.append((1, "Under[Unter],u.html"))
+        b.load(tree, {})
+        # End on the first button reaches the last one, built or not yet.
+        b.js("item('Top 0').focus()")
+        b.keys(Keys.END)
+        self.assertEqual(b.focused_label(), "Top 2999")
+        b.wait_for("return root().querySelectorAll('[role=menubar] > li').length === 3000")
+        # The submenu of a button far down the bar opens in full view, not cut to its button.
+        b.keys(Keys.ARROW_DOWN)
+        hit = b.js("""
+            const popup = item('Under').closest('[role=menu]');
+            const r = popup.getBoundingClientRect();
+            const at = root().elementFromPoint(r.left + r.width / 2, r.bottom - 3);
+            return [r.height > item('Top 2999').getBoundingClientRect().height,
+                    !!at && popup.contains(at), root().activeElement.textContent];""")
+        self.assertEqual(hit, [True, True, "Top 2999"])
+
     def test_a_long_submenu_opens_at_once_and_scrolls(self):
         b = self.browser
         tree = [(0, "Long[Lang]")] + [(1, f"Entry {k}[Eintrag],e{k}.html") for k in range(1500)]
