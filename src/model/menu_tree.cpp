@@ -315,6 +315,19 @@ void MenuTree::assign(const TreeCopy& copy) {
     endReset();
 }
 
+bool MenuTree::matches(const TreeCopy& copy) const {
+    if (copy.levels.size() != m_count || copy.texts.size() != m_count)
+        return false;
+    std::size_t i = 0;
+    bool same = true;
+    forEachInSubtree(kNoNode, [&](NodeId id, int depth) {
+        same = same && copy.levels[i] == static_cast<std::uint32_t>(depth) &&
+               copy.texts[i] == text(id);
+        ++i;
+    });
+    return same;
+}
+
 void MenuTree::clear() {
     beginReset({});
     endReset();

@@ -148,6 +148,8 @@ public:
     NodeId insertCopy(NodeId parent, std::size_t row, const TreeCopy& copy);
     // Replaces the whole tree by a copy, reported as one reset.
     void assign(const TreeCopy& copy);
+    // Whether the whole tree is the one copied, without copying it again.
+    bool matches(const TreeCopy& copy) const;
 
     // Bulk loading: replaces the tree by an empty one whose text buffer is `chars`; nodes added
     // with appendChildSpan take their text from that buffer without copying. Call endReset() when

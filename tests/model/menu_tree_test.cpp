@@ -367,6 +367,18 @@ TEST(MenuTreeEditingTest, CopiesGoBackAsOneInsertionOrOneReset) {
     r.check();
     EXPECT_EQ(s.tree.text(back), "Products");
     EXPECT_EQ(s.tree.copy(kNoNode), whole);
+    EXPECT_TRUE(s.tree.matches(whole));
+    // A copy that differs in one level, one text or one node more or less does not match.
+    auto deeper = whole;
+    deeper.levels.back() = 1;
+    auto renamed = whole;
+    renamed.texts[2] = "Tool";
+    auto shorter = whole;
+    shorter.levels.pop_back();
+    shorter.texts.pop_back();
+    for (const TreeCopy* other :
+         std::vector<const TreeCopy*>{&deeper, &renamed, &shorter, &products})
+        EXPECT_FALSE(s.tree.matches(*other));
     s.tree.clear();
     s.tree.assign(whole);
     EXPECT_EQ(r.resets, 2);

@@ -612,6 +612,15 @@ private Q_SLOTS:
             stack->redo();
             QCOMPARE(bytes(), states[i]);
         }
+        // A whole-tree step keeps only the tree not shown: a second round trades it back again.
+        for (std::size_t i = states.size() - 1; i > 0; --i) {
+            stack->undo();
+            QCOMPARE(bytes(), states[i - 1]);
+        }
+        for (std::size_t i = 1; i < states.size(); ++i) {
+            stack->redo();
+            QCOMPARE(bytes(), states[i]);
+        }
     }
 
     void mediaPicker_data() {

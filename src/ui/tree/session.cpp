@@ -123,62 +123,68 @@ private:
     int m_mergeKey;
 };
 
+// A change of the whole tree. The step keeps one tree only, the one not shown: before the
+// change while it is done, after it while it is undone. Undo and redo trade it for the tree shown,
+// which is the other one, since the steps after this one are undone first.
 class WholeTreeCommand : public QUndoCommand {
 public:
-    WholeTreeCommand(Session& s, TreeCopy before, TreeCopy after, const QString& text)
-        : QUndoCommand(text), m_session(s), m_before(std::move(before)), m_after(std::move(after)) {
-    }
+    WholeTreeCommand(Session& s, TreeCopy before, const QString& text)
+        : QUndoCommand(text), m_session(s), m_other(std::move(before)) {}
     void redo() override {
         if (m_done) {
             m_done = false; // the change itself already ran
             return;
         }
-        apply(m_after);
+        trade();
     }
-    void undo() override { apply(m_before); }
+    void undo() override { trade(); }
 
 private:
-    void apply(const TreeCopy& copy) {
-        m_session.tree().assign(copy);
+    void trade() {
+        TreeCopy shown = m_session.tree().copy(kNoNode);
+        m_session.tree().assign(m_other);
+        m_other = std::move(shown);
         m_session.requestSelection(m_session.tree().firstTopLevel());
     }
 
     Session& m_session;
-    TreeCopy m_before;
-    TreeCopy m_after;
+    TreeCopy m_other;
     bool m_done = true;
 };
 
-// A change of the tree and the options together.
+// A change of the tree and the options together, kept the same way: the tree and options not
+// shown.
 class ProjectCommand : public QUndoCommand {
 public:
-    ProjectCommand(Session& s, TreeCopy before, TreeCopy after,
-                   GeneratorOptions::Snapshot optionsBefore,
-                   GeneratorOptions::Snapshot optionsAfter, const QString& text)
-        : QUndoCommand(text), m_session(s), m_before(std::move(before)), m_after(std::move(after)),
-          m_optionsBefore(std::move(optionsBefore)), m_optionsAfter(std::move(optionsAfter)) {}
+    ProjectCommand(Session& s, TreeCopy before, GeneratorOptions::Snapshot optionsBefore,
+                   const QString& text)
+        : QUndoCommand(text), m_session(s), m_other(std::move(before)),
+          m_otherOptions(std::move(optionsBefore)) {}
     void redo() override {
         if (m_done) {
             m_done = false; // the change itself already ran
             return;
         }
-        apply(m_after, m_optionsAfter);
+        trade();
     }
-    void undo() override { apply(m_before, m_optionsBefore); }
+    void undo() override { trade(); }
 
 private:
-    void apply(const TreeCopy& copy, const GeneratorOptions::Snapshot& options) {
-        m_session.project().options().restore(options);
-        m_session.tree().assign(copy);
+    void trade() {
+        GeneratorOptions& options = m_session.project().options();
+        GeneratorOptions::Snapshot shownOptions = options.snapshot();
+        TreeCopy shown = m_session.tree().copy(kNoNode);
+        options.restore(m_otherOptions);
+        m_session.tree().assign(m_other);
+        m_other = std::move(shown);
+        m_otherOptions = std::move(shownOptions);
         Q_EMIT m_session.optionsReplaced();
         m_session.requestSelection(m_session.tree().firstTopLevel());
     }
 
     Session& m_session;
-    TreeCopy m_before;
-    TreeCopy m_after;
-    GeneratorOptions::Snapshot m_optionsBefore;
-    GeneratorOptions::Snapshot m_optionsAfter;
+    TreeCopy m_other;
+    GeneratorOptions::Snapshot m_otherOptions;
     bool m_done = true;
 };
 
@@ -270,21 +276,17 @@ void Session::setText(NodeId node, const std::string& text, int mergeKey) {
 }
 
 void Session::pushWholeTree(const QString& action, TreeCopy before) {
-    TreeCopy after = tree().copy(kNoNode);
-    if (after == before)
+    if (tree().matches(before))
         return;
-    push(new WholeTreeCommand(*this, std::move(before), std::move(after), action));
+    push(new WholeTreeCommand(*this, std::move(before), action));
 }
 
 void Session::pushProject(const QString& action, TreeCopy before,
                           GeneratorOptions::Snapshot options) {
-    TreeCopy after = tree().copy(kNoNode);
-    GeneratorOptions::Snapshot optionsAfter = m_project.options().snapshot();
     Q_EMIT optionsReplaced();
-    if (after == before && optionsAfter == options)
+    if (tree().matches(before) && m_project.options().snapshot() == options)
         return;
-    push(new ProjectCommand(*this, std::move(before), std::move(after), std::move(options),
-                            std::move(optionsAfter), action));
+    push(new ProjectCommand(*this, std::move(before), std::move(options), action));
 }
 
 void Session::markSaved() {
