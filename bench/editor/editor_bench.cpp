@@ -1,14 +1,16 @@
-// The tree editor of page 3 on a 100 000-node tree: loading the tree file, clicking nodes, adding,
-// deleting, moving, undo and redo, each as a whole user action, median and max of several runs:
+// The tree editor of page 3 on a 100 000-node tree (or one of the size given): loading the tree
+// file, clicking nodes, adding, deleting, moving, undo and redo, each as a whole user action,
+// median and max of several runs:
 //
-//   tarvinex_editor_bench [runs]     (default 5; QT_QPA_PLATFORM=offscreen, or under xvfb-run)
+//   tarvinex_editor_bench [runs [nodes]]
+//                   runs default 5, nodes 100000; QT_QPA_PLATFORM=offscreen, or under xvfb-run
 //
 // Nothing is asserted on time: a row is marked when its wall-clock median (MISS) or maximum
 // (max over) exceeds its target.
 //
 // The window is started through Program, as main() does, with a scripted dialog seam that answers
 // the file dialog. Two tree shapes: "realistic" (generated, levels 0 to 7) and "flat" (the same
-// items, all on the top level, so every sibling list walk covers 100 000 nodes).
+// items, all on the top level, so every sibling list walk covers all of them).
 //
 // A measured action is the handler call plus the event processing it sets off (layout, repaints)
 // until nothing is left to do. The tree view reports a selection change 50 ms later; that delay is
@@ -57,7 +59,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::size_t kNodes = 100000;
 constexpr double kFrameMs = 16;
 constexpr double kLoadMs = 1000;
 
@@ -289,7 +290,8 @@ void measureEdit(Bench& b, std::vector<Row>& rows, const std::string& name,
     rows.push_back(std::move(redo));
 }
 
-void runShape(const char* shape, const QString& file, const QString& home, int runs) {
+void runShape(const char* shape, const QString& file, std::size_t nodes, const QString& home,
+              int runs) {
     FakeDialogService dialogs;
     std::vector<Row> rows;
 
@@ -303,7 +305,7 @@ void runShape(const char* shape, const QString& file, const QString& home, int r
     }
     rows.push_back(std::move(loadRow));
     const MenuTree& tree = b->tree();
-    if (tree.size() != kNodes || !dialogs.unexpected.isEmpty()) {
+    if (tree.size() != nodes || !dialogs.unexpected.isEmpty()) {
         std::fprintf(stderr, "loading %s failed\n", qPrintable(file));
         std::exit(1);
     }
@@ -313,8 +315,8 @@ void runShape(const char* shape, const QString& file, const QString& home, int r
     // Far down the biggest sibling list, with a sibling on both sides.
     const NodeId deep = tree.childAt(family, familySize - 2);
     rows.push_back(measureClick(*b, "start", tree.nodeAt(10), runs));
-    rows.push_back(measureClick(*b, "middle", tree.nodeAt(kNodes / 2), runs));
-    rows.push_back(measureClick(*b, "end", tree.nodeAt(kNodes - 1), runs));
+    rows.push_back(measureClick(*b, "middle", tree.nodeAt(nodes / 2), runs));
+    rows.push_back(measureClick(*b, "end", tree.nodeAt(nodes - 1), runs));
     rows.push_back(measureClick(*b, "deep in list", deep, runs));
 
     const Session::Path path = b->session().pathOf(deep);
@@ -358,13 +360,15 @@ void runShape(const char* shape, const QString& file, const QString& home, int r
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const int runs = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 5;
+    const std::size_t nodes =
+        argc >= 3 ? std::max<std::size_t>(100, std::strtoul(argv[2], nullptr, 10)) : 100000;
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     std::printf("platform: %s, runs: %d, times in ms (median, max); report: events after the "
                 "%d ms selection-report delay\n",
                 platform ? platform : "(default)", runs, MenuTreeView::kChangeDelayMs);
 
     QTemporaryDir home;
-    const std::string realistic = tarvinex::bench::makeTreeFile(kNodes);
+    const std::string realistic = tarvinex::bench::makeTreeFile(nodes);
     std::string flat;
     flat.reserve(realistic.size());
     for (char c : realistic) {
@@ -376,7 +380,7 @@ int main(int argc, char* argv[]) {
     tarvinex::writeFileSafely(realisticFile.toStdString(), realistic);
     tarvinex::writeFileSafely(flatFile.toStdString(), flat);
 
-    runShape("realistic", realisticFile, home.path(), runs);
-    runShape("flat", flatFile, home.path(), runs);
+    runShape("realistic", realisticFile, nodes, home.path(), runs);
+    runShape("flat", flatFile, nodes, home.path(), runs);
     return 0;
 }
