@@ -6,6 +6,7 @@
 #include <QUndoCommand>
 #include <QUndoStack>
 #include <algorithm>
+#include <optional>
 
 namespace tarvinex::ui {
 
@@ -123,41 +124,14 @@ private:
     int m_mergeKey;
 };
 
-// A change of the whole tree. The step keeps one tree only, the one not shown: before the
-// change while it is done, after it while it is undone. Undo and redo trade it for the tree shown,
-// which is the other one, since the steps after this one are undone first.
+// A change of the whole tree, and of the options with it when the step holds them. The step keeps
+// one tree only, the one not shown: before the change while it is done, after it while it is
+// undone. Undo and redo trade it for the tree shown, which is the other one, since the steps after
+// this one are undone first. The options are kept and traded the same way.
 class WholeTreeCommand : public QUndoCommand {
 public:
-    WholeTreeCommand(Session& s, TreeCopy before, const QString& text)
-        : QUndoCommand(text), m_session(s), m_other(std::move(before)) {}
-    void redo() override {
-        if (m_done) {
-            m_done = false; // the change itself already ran
-            return;
-        }
-        trade();
-    }
-    void undo() override { trade(); }
-
-private:
-    void trade() {
-        TreeCopy shown = m_session.tree().copy(kNoNode);
-        m_session.tree().assign(m_other);
-        m_other = std::move(shown);
-        m_session.requestSelection(m_session.tree().firstTopLevel());
-    }
-
-    Session& m_session;
-    TreeCopy m_other;
-    bool m_done = true;
-};
-
-// A change of the tree and the options together, kept the same way: the tree and options not
-// shown.
-class ProjectCommand : public QUndoCommand {
-public:
-    ProjectCommand(Session& s, TreeCopy before, GeneratorOptions::Snapshot optionsBefore,
-                   const QString& text)
+    WholeTreeCommand(Session& s, TreeCopy before,
+                     std::optional<GeneratorOptions::Snapshot> optionsBefore, const QString& text)
         : QUndoCommand(text), m_session(s), m_other(std::move(before)),
           m_otherOptions(std::move(optionsBefore)) {}
     void redo() override {
@@ -171,20 +145,23 @@ public:
 
 private:
     void trade() {
-        GeneratorOptions& options = m_session.project().options();
-        GeneratorOptions::Snapshot shownOptions = options.snapshot();
+        if (m_otherOptions) {
+            GeneratorOptions& options = m_session.project().options();
+            GeneratorOptions::Snapshot shown = options.snapshot();
+            options.restore(*m_otherOptions);
+            m_otherOptions = std::move(shown);
+        }
         TreeCopy shown = m_session.tree().copy(kNoNode);
-        options.restore(m_otherOptions);
         m_session.tree().assign(m_other);
         m_other = std::move(shown);
-        m_otherOptions = std::move(shownOptions);
-        Q_EMIT m_session.optionsReplaced();
+        if (m_otherOptions)
+            Q_EMIT m_session.optionsReplaced();
         m_session.requestSelection(m_session.tree().firstTopLevel());
     }
 
     Session& m_session;
     TreeCopy m_other;
-    GeneratorOptions::Snapshot m_otherOptions;
+    std::optional<GeneratorOptions::Snapshot> m_otherOptions;
     bool m_done = true;
 };
 
@@ -278,7 +255,7 @@ void Session::setText(NodeId node, const std::string& text, int mergeKey) {
 void Session::pushWholeTree(const QString& action, TreeCopy before) {
     if (tree().matches(before))
         return;
-    push(new WholeTreeCommand(*this, std::move(before), action));
+    push(new WholeTreeCommand(*this, std::move(before), std::nullopt, action));
 }
 
 void Session::pushProject(const QString& action, TreeCopy before,
@@ -286,7 +263,7 @@ void Session::pushProject(const QString& action, TreeCopy before,
     Q_EMIT optionsReplaced();
     if (tree().matches(before) && m_project.options().snapshot() == options)
         return;
-    push(new ProjectCommand(*this, std::move(before), std::move(options), action));
+    push(new WholeTreeCommand(*this, std::move(before), std::move(options), action));
 }
 
 void Session::markSaved() {
