@@ -137,6 +137,24 @@ describe(`the menu for every reader in ${ENGINE}`, () => {
         }
     });
 
+    it('a bar of thousands of buttons: End reaches the last, whose submenu shows in full', async () => {
+        const tree = Array.from({ length: 2000 }, (_, k) => [0, `Top ${k}[Oben],t${k}.html`]);
+        tree.push([1, 'Under[Unter],u.html']);
+        await load({ tree });
+        await engine.run(() => T.item('Top 0').focus());
+        await engine.press('End');
+        assert.equal(await engine.run(() => T.focusPath()), 'Top 1999');
+        await waitFor(engine, () => T.bar().children.length === 2000);
+        await engine.press('ArrowDown');
+        const shown = await engine.run(() => {
+            const popup = T.item('Under').closest('[role="menu"]');
+            const r = popup.getBoundingClientRect();
+            const at = T.root().elementFromPoint(r.left + r.width / 2, r.bottom - 3);
+            return { tall: r.height > T.item('Top 1999').getBoundingClientRect().height, hit: !!at && popup.contains(at) };
+        });
+        assert.deepEqual(shown, { tall: true, hit: true });
+    });
+
     it('the status text and the addresses are said once', async () => {
         // What the page carries for a screen reader: titles (descriptions), described-by links
         // and live regions, after the focus has entered the bar and moved through a submenu.
