@@ -4,6 +4,7 @@
 #include "io/large_buffer.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 namespace tarvinex {
@@ -39,11 +40,24 @@ NodeId MenuTree::childAt(NodeId parent, std::size_t row) const {
 }
 
 std::size_t MenuTree::row(NodeId id) const {
-    const NodeId first = firstChildOf(m_nodes[id].parent);
-    std::size_t r = 0;
-    for (NodeId p = id; p != first; p = m_nodes[p].prev)
-        ++r;
-    return r;
+    return *rowNearEnd(id, std::numeric_limits<std::size_t>::max());
+}
+
+std::optional<std::size_t> MenuTree::rowNearEnd(NodeId id, std::size_t limit) const {
+    // Walk towards both ends at once and count on the side reached first.
+    const NodeId parent = m_nodes[id].parent;
+    const NodeId first = firstChildOf(parent);
+    NodeId back = id;
+    NodeId ahead = id;
+    for (std::size_t steps = 0; steps <= limit; ++steps) {
+        if (back == first)
+            return steps;
+        ahead = m_nodes[ahead].next;
+        if (ahead == kNoNode)
+            return childCount(parent) - 1 - steps;
+        back = m_nodes[back].prev;
+    }
+    return std::nullopt;
 }
 
 int MenuTree::level(NodeId id) const {

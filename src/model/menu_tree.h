@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -91,7 +92,10 @@ public:
     // The child count is kept; a position among siblings walks the sibling list.
     std::size_t childCount(NodeId parent) const;
     NodeId childAt(NodeId parent, std::size_t row) const;
+    // A node's row, found from whichever end of its sibling list is nearer.
     std::size_t row(NodeId id) const;
+    // The row, when the node is at most limit steps from an end of its sibling list.
+    std::optional<std::size_t> rowNearEnd(NodeId id, std::size_t limit) const;
 
     // Number of ancestors: 0 for a top-level node.
     int level(NodeId id) const;

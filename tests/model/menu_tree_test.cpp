@@ -48,6 +48,28 @@ TEST(MenuTreeTest, PreorderIndexLevelAndNavigation) {
 
 // A walk over one subtree: its top at depth 0, nothing outside it, nodes after it left alone
 // whether or not they are its siblings; a walker that returns false stops there.
+TEST(MenuTreeTest, RowsCountedFromEitherEnd) {
+    // Lists of one to seven nodes, under a parent and on the top level: every row is right
+    // whichever end is nearer.
+    for (std::size_t count = 1; count <= 7; ++count) {
+        MenuTree tree;
+        const NodeId parent = tree.appendChild(kNoNode, "parent");
+        for (std::size_t i = 0; i < count; ++i) {
+            tree.appendChild(parent, "child");
+            tree.appendChild(kNoNode, "top");
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            EXPECT_EQ(tree.row(tree.childAt(parent, i)), i) << count << " children";
+            EXPECT_EQ(tree.row(tree.childAt(kNoNode, i + 1)), i + 1) << count << " top-level";
+            // Within one step of an end, or not found.
+            const bool nearEnd = i <= 1 || i + 2 >= count;
+            EXPECT_EQ(tree.rowNearEnd(tree.childAt(parent, i), 1),
+                      nearEnd ? std::optional<std::size_t>(i) : std::nullopt)
+                << count << " children";
+        }
+    }
+}
+
 TEST(MenuTreeTest, WalkOverOneSubtree) {
     Sample s;
     const auto walk = [&](NodeId root) {

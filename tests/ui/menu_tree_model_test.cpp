@@ -202,6 +202,15 @@ private Q_SLOTS:
         QVERIFY(!model.index(500, 0).isValid());
         QAbstractItemModelTester tester(&model,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
+        // After each change, a node near an end of the list is found by a short walk and any
+        // other by numbering the list again; both give the tree's rows, in any order of asking.
+        tree.insertNode(kNoNode, 250, "New");
+        tree.removeSubtree(tree.childAt(kNoNode, 3));
+        for (int row : {499, 0, 250, 1, 40, 498, 249, 460, 499})
+            QCOMPARE(model.indexOf(tree.childAt(kNoNode, std::size_t(row))).row(), row);
+        tree.moveNode(tree.childAt(kNoNode, 499), kNoNode, 0);
+        for (int row : {250, 499, 0, 1, 498})
+            QCOMPARE(model.indexOf(tree.childAt(kNoNode, std::size_t(row))).row(), row);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "ui/common/qt_text.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace tarvinex::ui {
 
@@ -40,6 +41,15 @@ QModelIndex MenuTreeModel::indexOf(NodeId node) const {
 int MenuTreeModel::rowOf(NodeId node) const {
     if (node < m_rows.size() && m_rows[node].stamp == m_rowStamp)
         return static_cast<int>(m_rows[node].row);
+    // A node near an end of its list is found in a few steps (an edit at the end of a long list
+    // asks for that node); any other numbers the whole list once, for the lookups that follow.
+    constexpr std::size_t kShortWalk = 32;
+    if (const std::optional<std::size_t> near = m_tree.rowNearEnd(node, kShortWalk)) {
+        if (node >= m_rows.size())
+            m_rows.resize(std::size_t{node} + 1);
+        m_rows[node] = {static_cast<std::uint32_t>(*near), m_rowStamp};
+        return static_cast<int>(*near);
+    }
     std::uint32_t row = 0;
     for (NodeId n = m_tree.firstChildOf(m_tree.parent(node)); n != kNoNode;
          n = m_tree.nextSibling(n), ++row) {
