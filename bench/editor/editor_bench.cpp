@@ -319,11 +319,18 @@ void runShape(const char* shape, const QString& file, std::size_t nodes, const Q
     rows.push_back(measureClick(*b, "end", tree.nodeAt(nodes - 1), runs));
     rows.push_back(measureClick(*b, "deep in list", deep, runs));
 
+    // And one in the middle of it, as far from both ends as a node can be.
+    const NodeId middle = tree.childAt(family, familySize / 2);
+
     const Session::Path path = b->session().pathOf(deep);
-    std::printf("\n%s: %zu nodes, %zu on the top level; edited node: %s\n", shape, tree.size(),
-                tree.childCount(kNoNode), describe(tree, deep).c_str());
+    const Session::Path middlePath = b->session().pathOf(middle);
+    std::printf("\n%s: %zu nodes, %zu on the top level; edited node: %s, and for the last row "
+                "%s\n",
+                shape, tree.size(), tree.childCount(kNoNode), describe(tree, deep).c_str(),
+                describe(tree, middle).c_str());
     TreeEditor& editor = b->editor();
     const auto select = [&] { editor.selectNode(b->session().nodeAt(path)); };
+    const auto selectMiddle = [&] { editor.selectNode(b->session().nodeAt(middlePath)); };
     struct Edit {
         const char* name;
         std::function<void()> setup;
@@ -345,6 +352,7 @@ void runShape(const char* shape, const QString& file, std::size_t nodes, const Q
              editor.MoveInClick();
          },
          [&] { editor.MoveOutClick(); }},
+        {"move up, mid-list", selectMiddle, [&] { editor.MoveUpClick(); }},
     };
     for (const Edit& edit : edits)
         measureEdit(*b, rows, edit.name, edit.setup, edit.run, runs);
