@@ -16,8 +16,8 @@
 #include "store/nav_import.h"
 #include "store/page_import.h"
 
-#include <fuzzer/FuzzedDataProvider.h>
 #include <algorithm>
+#include <fuzzer/FuzzedDataProvider.h>
 #include <string>
 
 namespace {
@@ -27,13 +27,14 @@ using namespace tarvinex;
 // One-line text of characters an attribute value keeps, some of them beyond ASCII.
 std::string text(FuzzedDataProvider& in, std::string_view extraBanned = {}) {
     static constexpr std::string_view kPieces[] = {
-        "a", "Z", "0", "9", " ", ",", "[", "]", "{", "}", "|", "-", "<", ">", "'", "=", "%",
-        "\\", "/", ".", "#", ";", ":", "\t", "\xC3\xA9", "\xE2\x82\xAC", "Home", "menu"};
+        "a",    "Z",   "0", "9", " ",  ",", "[", "]", "{", "}", "|",  "-",        "<",
+        ">",    "'",   "=", "%", "\\", "/", ".", "#", ";", ":", "\t", "\xC3\xA9", "\xE2\x82\xAC",
+        "Home", "menu"};
     std::string out;
     const std::size_t n = in.ConsumeIntegralInRange<std::size_t>(0, 12);
     for (std::size_t i = 0; i < n; ++i) {
-        const std::string_view piece = kPieces[in.ConsumeIntegralInRange<std::size_t>(
-            0, std::size(kPieces) - 1)];
+        const std::string_view piece =
+            kPieces[in.ConsumeIntegralInRange<std::size_t>(0, std::size(kPieces) - 1)];
         if (piece.find_first_of(extraBanned) == std::string_view::npos)
             out += piece;
     }
@@ -55,13 +56,13 @@ std::string lines(FuzzedDataProvider& in, bool insideApplet) {
             out += words;
             break;
         case 2:
-            out += insideApplet ? "<param name=\"x-" + std::to_string(i) + "\" value=\"" + words +
-                                      "\">"
-                                : "<p class=\"c\">" + words + "</p>";
+            out += insideApplet
+                       ? "<param name=\"x-" + std::to_string(i) + "\" value=\"" + words + "\">"
+                       : "<p class=\"c\">" + words + "</p>";
             break;
         default:
-            out += "<!-- " + std::string(words.find("--") == std::string::npos ? words : "") +
-                   " -->";
+            out +=
+                "<!-- " + std::string(words.find("--") == std::string::npos ? words : "") + " -->";
             break;
         }
     }
@@ -113,9 +114,9 @@ void randomTree(FuzzedDataProvider& in, MenuTree& tree, int language) {
         // An item line whose text starts with a bar would read as one level deeper (the applet
         // reads it so too).
         const LabelAndRemainder parts = labelAndRemainder(item, language);
-        const bool startsWithBar = !parts.label.empty() ? parts.label.front() == '|'
-                                                        : !parts.remainder.empty() &&
-                                                              parts.remainder.front() == '|';
+        const bool startsWithBar = !parts.label.empty()
+                                       ? parts.label.front() == '|'
+                                       : !parts.remainder.empty() && parts.remainder.front() == '|';
         if (startsWithBar)
             std::replace(item.begin(), item.end(), '|', 'x');
         copy.levels.push_back(level);
@@ -150,7 +151,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     randomOptions(in, options);
     MenuTree tree;
     randomTree(in, tree, language);
-    const std::string page = generate(options, tree, GenerationMode::FullPage, language).toFileBytes();
+    const std::string page =
+        generate(options, tree, GenerationMode::FullPage, language).toFileBytes();
 
     const ImportedPage imported = readAppletPage(page, {language, {}});
     FUZZ_CHECK(imported.warnings.empty());

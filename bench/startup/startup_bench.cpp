@@ -13,8 +13,8 @@
 #include "store/project.h"
 #include "store/settings_store.h"
 #include "tree_maker.h"
-#include "ui/shell/program.h"
 #include "ui/common/qt_dialog_service.h"
+#include "ui/shell/program.h"
 
 #include <QApplication>
 #include <QWindow>

@@ -2,11 +2,11 @@
 // their seams: version records from a scripted source, a browser that only records.
 #include "test_support.h"
 #include "ui/common/app_title.h"
+#include "ui/common/page_frame.h"
 #include "ui/controls/desktop_browser.h"
 #include "ui/controls/url_label.h"
 #include "ui/controls/version_label.h"
 #include "ui/controls/version_record.h"
-#include "ui/common/page_frame.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -1,8 +1,8 @@
 // The preview's browser renders the applet block with the menu script (Qt WebEngine, offscreen).
-#include "store/code_files.h"
 #include "codegen/generator.h"
 #include "codegen/menu_script.h"
 #include "model/menu_tree.h"
+#include "store/code_files.h"
 #include "store/menu_script_file.h"
 #include "test_support.h"
 #include "ui/pages/menu_script.h"

@@ -8,9 +8,9 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QTabWidget>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTest>
 #include <QWebEngineView>
 

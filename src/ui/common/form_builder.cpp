@@ -1,8 +1,8 @@
 #include "ui/common/form_builder.h"
 
+#include "ui/common/hint_switch.h"
 #include "ui/controls/group_frame.h"
 #include "ui/controls/spin_edit.h"
-#include "ui/common/hint_switch.h"
 
 #include <QCheckBox>
 #include <QComboBox>

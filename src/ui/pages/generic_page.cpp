@@ -1,8 +1,8 @@
 #include "ui/pages/generic_page.h"
 
-#include "ui/controls/spin_edit.h"
 #include "ui/common/form_builder.h"
 #include "ui/common/page_frame.h"
+#include "ui/controls/spin_edit.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,7 +1,7 @@
 #include "ui/pages/preview_page.h"
 
-#include "ui/pages/menu_script.h"
 #include "ui/common/page_frame.h"
+#include "ui/pages/menu_script.h"
 
 #include <QFrame>
 #include <QWebEngineView>
