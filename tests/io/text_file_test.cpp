@@ -206,14 +206,10 @@ TEST(TextFileTest, FolderAsTargetFails) {
     EXPECT_FALSE(regularFileExists(dir.file("sub")));
 }
 
-// A write that fails half-way (here: the file size limit) reports the failure and leaves the
-// previous file as it was.
-TEST(TextFileTest, FailedWriteKeepsPreviousFile) {
-    TempDir dir;
-    const std::string path = dir.file("menu.txt");
-    writeBytes(path, "previous content");
-
-    const int status = test::runWithFileSizeLimit(4096, [&] {
+// Writes a mebibyte to path under a file size limit of 4 KiB, in a child process: 0 when the
+// write failed with "Cannot create file <path>", 1 when it did not fail, 2 for another message.
+int writeMebibyteOverLimit(const std::string& path) {
+    return test::runWithFileSizeLimit(4096, [&] {
         try {
             writeFileSafely(path, std::string(1 << 20, 'x'));
         } catch (const Error& e) {
@@ -221,6 +217,16 @@ TEST(TextFileTest, FailedWriteKeepsPreviousFile) {
         }
         return 1;
     });
+}
+
+// A write that fails half-way (here: the file size limit) reports the failure and leaves the
+// previous file as it was.
+TEST(TextFileTest, FailedWriteKeepsPreviousFile) {
+    TempDir dir;
+    const std::string path = dir.file("menu.txt");
+    writeBytes(path, "previous content");
+
+    const int status = writeMebibyteOverLimit(path);
     EXPECT_EQ(status, 0) << "the failure was not reported with the right message";
     EXPECT_EQ(readBytes(path), "previous content");
     EXPECT_EQ(entriesIn(dir.path()), 1u) << "no temporary file left behind";
@@ -526,14 +532,7 @@ TEST(TextFileTest, FailedInPlaceWriteIsReported) {
     writeBytes(path, "previous content");
     const LockedFolder lock(dir.path(), Lock::Bits);
     ASSERT_TRUE(lock.locked());
-    const int status = test::runWithFileSizeLimit(4096, [&] {
-        try {
-            writeFileSafely(path, std::string(1 << 20, 'x'));
-        } catch (const Error& e) {
-            return std::string(e.what()) == "Cannot create file " + path ? 0 : 2;
-        }
-        return 1;
-    });
+    const int status = writeMebibyteOverLimit(path);
     EXPECT_EQ(status, 0) << "the failure was not reported with the right message";
     EXPECT_EQ(entriesIn(dir.path()), 1u);
 }

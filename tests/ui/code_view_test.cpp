@@ -297,12 +297,13 @@ private Q_SLOTS:
         QFETCH(QString, selected);
         show(QStringLiteral("alpha beta\ngamma\n\ndelta epsilon"));
         QWidget* port = v->viewport();
-        const auto pointFor = [this](const QString& spec) {
-            const QStringList parts = spec.split(u' ');
-            const QStringList lc = parts[0].split(u':');
+        // "line:column" or "line:column dx": the point of that place, moved dx pixels along.
+        const auto pointFor = [this](const QString& place) {
+            const QStringList words = place.split(u' ');
+            const QStringList lc = words[0].split(u':');
             QPoint p = pointOf(pos(lc[0].toULong(), lc[1].toULong()));
-            if (parts.size() > 1)
-                p.rx() += parts[1].toInt();
+            if (words.size() > 1)
+                p.rx() += words[1].toInt();
             return p;
         };
         for (const QString& step : gesture.split(QStringLiteral(", "))) {

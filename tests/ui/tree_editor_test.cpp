@@ -604,22 +604,17 @@ private Q_SLOTS:
         step();
         QUndoStack* stack = f->form->session().undoStack();
         QCOMPARE(stack->count(), int(states.size()) - 1);
-        for (std::size_t i = states.size() - 1; i > 0; --i) {
-            stack->undo();
-            QCOMPARE(bytes(), states[i - 1]);
-        }
-        for (std::size_t i = 1; i < states.size(); ++i) {
-            stack->redo();
-            QCOMPARE(bytes(), states[i]);
-        }
-        // A whole-tree step keeps only the tree not shown: a second round trades it back again.
-        for (std::size_t i = states.size() - 1; i > 0; --i) {
-            stack->undo();
-            QCOMPARE(bytes(), states[i - 1]);
-        }
-        for (std::size_t i = 1; i < states.size(); ++i) {
-            stack->redo();
-            QCOMPARE(bytes(), states[i]);
+        // Twice: a whole-tree step keeps only the tree not shown, and the second round trades it
+        // back again.
+        for (int round = 0; round < 2; ++round) {
+            for (std::size_t i = states.size() - 1; i > 0; --i) {
+                stack->undo();
+                QCOMPARE(bytes(), states[i - 1]);
+            }
+            for (std::size_t i = 1; i < states.size(); ++i) {
+                stack->redo();
+                QCOMPARE(bytes(), states[i]);
+            }
         }
     }
 
