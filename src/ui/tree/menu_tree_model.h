@@ -46,6 +46,7 @@ public:
     using EditHandler = std::function<void(NodeId node, const QString& text)>;
     void setEditHandler(EditHandler handler) { m_editHandler = std::move(handler); }
 
+    const MenuTree& tree() const { return m_tree; }
     NodeId nodeOf(const QModelIndex& index) const;
     QModelIndex indexOf(NodeId node) const;
 

@@ -1,25 +1,59 @@
 #pragma once
 
+#include "model/menu_tree.h"
+#include "ui/tree/visible_rows.h"
+
+#include <QAbstractItemView>
+#include <QElapsedTimer>
 #include <QPersistentModelIndex>
 #include <QTimer>
-#include <QTreeView>
+#include <vector>
 
 namespace tarvinex::ui {
 
-// The tree view of page 3. It reports a change of the selection 50 ms after it happens, through
-// the event loop, so that the handler that changed the selection has finished first; reports can
-// be switched off while a drop rearranges the tree. A node dragged with the mouse is dropped
-// through dropRequested: the view itself never rearranges the model. While a node is dragged, a
-// line above the node under the mouse shows where it will go (a dropped node goes directly before
-// its target); where a drop does nothing (on the node itself, inside it, on empty space) no line
-// shows.
-class MenuTreeView : public QTreeView {
+class MenuTreeModel;
+
+// The tree view of page 3, over a MenuTreeModel.
+//
+// It draws and lays out only the rows on screen. The rows that show (top-level nodes, and the
+// children of every expanded node that shows) are kept as a VisibleRows list of node ids, which
+// an insertion, removal or move of a node changes by the node's own rows alone; expanding or
+// folding a node changes it by that node's rows. So an edit of a tree with a million nodes costs
+// the view about as much as one of a hundred. Rows have one height; the view scrolls by rows.
+// Keys, mouse, in-place editing, hot tracking and the accessible tree behave as in a standard
+// tree view: Left and Right fold, unfold and step between parent and child, a click on the arrow
+// or a double click unfolds, typing finds a node by the start of its text.
+//
+// It reports a change of the selection 50 ms after it happens, through the event loop, so that the
+// handler that changed the selection has finished first; reports can be switched off while a drop
+// rearranges the tree. A node dragged with the mouse is dropped through dropRequested: the view
+// itself never rearranges the model. While a node is dragged, a line above the node under the
+// mouse shows where it will go (a dropped node goes directly before its target); where a drop
+// does nothing (on the node itself, inside it, on empty space) no line shows.
+class MenuTreeView : public QAbstractItemView {
     Q_OBJECT
 
 public:
     static constexpr int kChangeDelayMs = 50;
 
     explicit MenuTreeView(QWidget* parent = nullptr);
+    ~MenuTreeView() override;
+
+    // Takes a MenuTreeModel only.
+    void setModel(QAbstractItemModel* model) override;
+
+    int indentation() const { return m_indentation; }
+    void setIndentation(int pixels);
+
+    bool isExpanded(const QModelIndex& index) const;
+    void setExpanded(const QModelIndex& index, bool expanded);
+
+    // The rows that show, top to bottom.
+    int visibleRowCount() const { return static_cast<int>(m_rows.size()); }
+    QModelIndex indexAtRow(int row) const;
+    // The row of an index that shows, or -1.
+    int rowOfIndex(const QModelIndex& index) const;
+    int rowHeight() const { return m_rowHeight; }
 
     void setChangeReports(bool on) { m_reports = on; }
     QModelIndex draggedIndex() const { return m_dragged; }
@@ -33,6 +67,18 @@ public:
     void markDrop(const QModelIndex& dragged, const QPoint& at);
     void clearDropMarker();
 
+    QRect visualRect(const QModelIndex& index) const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    QModelIndex indexAt(const QPoint& point) const override;
+    void keyboardSearch(const QString& search) override;
+    void reset() override;
+
+public Q_SLOTS:
+    void expand(const QModelIndex& index);
+    void collapse(const QModelIndex& index);
+    void expandAll();
+    void collapseAll();
+
 Q_SIGNALS:
     // The selection changed kChangeDelayMs earlier.
     void selectionChangeReported();
@@ -40,23 +86,84 @@ Q_SIGNALS:
     void clickedInTree();
     // The node being dragged was dropped at a point of the viewport.
     void dropRequested(const QModelIndex& dragged, const QPoint& at);
+    void expanded(const QModelIndex& index);
+    void collapsed(const QModelIndex& index);
 
 protected:
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    int horizontalOffset() const override;
+    int verticalOffset() const override;
+    bool isIndexHidden(const QModelIndex& index) const override;
+    void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
+    QRegion visualRegionForSelection(const QItemSelection& selection) const override;
+    void rowsInserted(const QModelIndex& parent, int start, int end) override;
+    void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
+    void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void selectionChanged(const QItemSelection& selected,
                           const QItemSelection& deselected) override;
+
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
+    void rowsAboutToBeMoved(const QModelIndex& sourceParent, int start, int end);
+    void rowsMoved(const QModelIndex& parent, int start, int end, const QModelIndex& destination,
+                   int row);
+
+    NodeId nodeOf(const QModelIndex& index) const;
+    QModelIndex indexOfNode(NodeId node) const;
+    const MenuTree& tree() const;
+    bool nodeExpanded(NodeId node) const { return node < m_expanded.size() && m_expanded[node]; }
+    void setNodeExpanded(NodeId node, bool on);
+    // Whether the children of a node (kNoNode: the top level) show.
+    bool childrenShow(NodeId node) const;
+    // The rows a node brings along when it shows: itself and, below it, the children of every
+    // expanded node among them.
+    std::vector<NodeId> rowsOf(NodeId node) const;
+    // The number of rows that node and what shows below it take.
+    std::size_t rowSpan(NodeId node, std::size_t row) const;
+    void showNode(NodeId node);
+    void hideNode(NodeId node);
+    void rebuildRows();
+    void forgetExpanded(NodeId node);
+    void relayout();
+
+    int firstRow() const;
+    int rowsPerPage() const;
+    int rowTop(int row) const;
+    int indentFor(NodeId node) const;
+    bool onArrow(NodeId node, const QPoint& at) const;
+    QStyleOptionViewItem rowOption(const QModelIndex& index, int row) const;
+    void drawBranches(QPainter& painter, const QRect& rowRect, NodeId node) const;
+    void updateRowHeight();
+    void updateNodeRow(NodeId node);
+    void setHoverNode(NodeId node);
+
+    MenuTreeModel* m_model = nullptr;
+    VisibleRows m_rows;
+    std::vector<bool> m_expanded; // by node id
+    int m_indentation = 20;
+    int m_rowHeight = 20;
+    NodeId m_hover = kNoNode;
     QTimer m_changeTimer;
     QPersistentModelIndex m_dragged;
     QRect m_dropMarker;
     bool m_reports = true;
+    std::vector<NodeId> m_moving; // between the model's two move notifications
+    QElapsedTimer m_searchTyped;
+    QString m_searchText;
 };
 
 } // namespace tarvinex::ui

@@ -13,7 +13,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
-#include <QTreeView>
 
 namespace tarvinex::ui {
 
@@ -38,9 +37,7 @@ StructurePage::StructurePage(FormBuilder& b, QWidget* page, const QString& previ
     m_tree = new MenuTreeView(page);
     m_tree->setObjectName(QStringLiteral("MenuTree"));
     m_tree->setGeometry(51, 42, 646, 287);
-    m_tree->setHeaderHidden(true);
     m_tree->setIndentation(19);
-    m_tree->setUniformRowHeights(true);
     m_tree->setMouseTracking(true); // hot tracking: the item under the mouse is highlighted
     m_tree->setAttribute(Qt::WA_Hover);
     m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
