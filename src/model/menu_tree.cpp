@@ -25,6 +25,8 @@ NodeId MenuTree::childAt(NodeId parent, std::size_t row) const {
     const std::size_t count = childCount(parent);
     if (row >= count)
         return kNoNode;
+    if (const std::vector<NodeId>* children = familyIndex(parent))
+        return (*children)[row];
     // Walk from whichever end is nearer.
     const NodeId first = firstChildOf(parent);
     if (row < count - row) {
@@ -40,12 +42,16 @@ NodeId MenuTree::childAt(NodeId parent, std::size_t row) const {
 }
 
 std::size_t MenuTree::row(NodeId id) const {
+    if (familyIndex(m_nodes[id].parent))
+        return m_rowOf[id];
     return *rowNearEnd(id, std::numeric_limits<std::size_t>::max());
 }
 
 std::optional<std::size_t> MenuTree::rowNearEnd(NodeId id, std::size_t limit) const {
-    // Walk towards both ends at once and count on the side reached first.
     const NodeId parent = m_nodes[id].parent;
+    if (m_families.contains(parent))
+        return m_rowOf[id];
+    // Walk towards both ends at once and count on the side reached first.
     const NodeId first = firstChildOf(parent);
     NodeId back = id;
     NodeId ahead = id;
@@ -58,6 +64,49 @@ std::optional<std::size_t> MenuTree::rowNearEnd(NodeId id, std::size_t limit) co
         back = m_nodes[back].prev;
     }
     return std::nullopt;
+}
+
+const std::vector<NodeId>* MenuTree::familyIndex(NodeId parent) const {
+    if (const auto known = m_families.find(parent); known != m_families.end())
+        return &known->second;
+    const std::size_t count = childCount(parent);
+    if (count <= kIndexedFamily)
+        return nullptr;
+    std::vector<NodeId>& children = m_families[parent];
+    children.reserve(count);
+    for (NodeId c = firstChildOf(parent); c != kNoNode; c = m_nodes[c].next)
+        children.push_back(c);
+    if (m_rowOf.size() < m_nodes.size())
+        m_rowOf.resize(m_nodes.size());
+    renumber(children, 0);
+    return &children;
+}
+
+void MenuTree::renumber(const std::vector<NodeId>& children, std::size_t from) const {
+    for (std::size_t i = from; i < children.size(); ++i)
+        m_rowOf[children[i]] = static_cast<std::uint32_t>(i);
+}
+
+void MenuTree::indexLinked(NodeId id, NodeId parent, NodeId before) {
+    const auto family = m_families.find(parent);
+    if (family == m_families.end())
+        return;
+    std::vector<NodeId>& children = family->second;
+    const std::size_t at = before == kNoNode ? children.size() : m_rowOf[before];
+    children.insert(children.begin() + static_cast<std::ptrdiff_t>(at), id);
+    if (m_rowOf.size() <= id)
+        m_rowOf.resize(std::max<std::size_t>(std::size_t{id} + 1, m_nodes.size()));
+    renumber(children, at);
+}
+
+void MenuTree::indexUnlinked(NodeId id, NodeId parent) {
+    const auto family = m_families.find(parent);
+    if (family == m_families.end())
+        return;
+    std::vector<NodeId>& children = family->second;
+    const std::size_t at = m_rowOf[id];
+    children.erase(children.begin() + static_cast<std::ptrdiff_t>(at));
+    renumber(children, at);
 }
 
 int MenuTree::level(NodeId id) const {
@@ -135,6 +184,8 @@ NodeId MenuTree::allocateSlowly(TextStore::Place text) {
 }
 
 void MenuTree::release(NodeId id) {
+    if (!m_families.empty())
+        m_families.erase(id); // its children go too
     m_texts.release(m_nodes[id].text);
     m_nodes[id] = Node{};
     m_nodes[id].parent = kFreeMark;
@@ -145,6 +196,8 @@ void MenuTree::release(NodeId id) {
 void MenuTree::link(NodeId id, NodeId parent, NodeId before) {
     Node& n = m_nodes[id];
     n.parent = parent;
+    if (!m_families.empty()) [[unlikely]]
+        indexLinked(id, parent, before);
     if (parent == kNoNode)
         ++m_rootCount;
     else
@@ -174,6 +227,8 @@ void MenuTree::link(NodeId id, NodeId parent, NodeId before) {
 
 void MenuTree::unlink(NodeId id) {
     Node& n = m_nodes[id];
+    if (!m_families.empty()) [[unlikely]]
+        indexUnlinked(id, n.parent);
     NodeId& first = n.parent == kNoNode ? m_firstRoot : m_nodes[n.parent].firstChild;
     if (first == id) {
         first = n.next;
@@ -359,6 +414,8 @@ void MenuTree::resetStorage(std::string chars) {
     m_nodes.shrink_to_fit();
     m_texts.reset(std::move(chars));
     m_firstRoot = m_freeList = kNoNode;
+    m_families.clear();
+    m_rowOf = {};
     m_count = 0;
     m_rootCount = 0;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -89,12 +90,13 @@ public:
 
     // First child of parent, or the first top-level node when parent is kNoNode.
     NodeId firstChildOf(NodeId parent) const;
-    // The child count is kept; a position among siblings walks the sibling list.
+    // The child count is kept. A position in a short sibling list is found by walking it from
+    // the nearer end; a long list gets an index of its children in order the first time a
+    // position in it is asked for, which every later change keeps up to date.
     std::size_t childCount(NodeId parent) const;
     NodeId childAt(NodeId parent, std::size_t row) const;
-    // A node's row, found from whichever end of its sibling list is nearer.
     std::size_t row(NodeId id) const;
-    // The row, when the node is at most limit steps from an end of its sibling list.
+    // The row, when it is known without walking more than limit steps along the sibling list.
     std::optional<std::size_t> rowNearEnd(NodeId id, std::size_t limit) const;
 
     // Number of ancestors: 0 for a top-level node.
@@ -197,6 +199,14 @@ private:
         return id == root ? kNoNode : m_nodes[id].next;
     }
 
+    // Sibling lists longer than this get an index when a position in them is asked for.
+    static constexpr std::size_t kIndexedFamily = 64;
+    // The children of parent in order, indexed now if the list is long; nullptr for a short one.
+    const std::vector<NodeId>* familyIndex(NodeId parent) const;
+    void indexLinked(NodeId id, NodeId parent, NodeId before);
+    void indexUnlinked(NodeId id, NodeId parent);
+    void renumber(const std::vector<NodeId>& children, std::size_t from) const;
+
     // A fresh slot (a free one, or one more at the end) holding an unlinked node with its text.
     NodeId allocate(TextStore::Place text);
     // allocate() when no room is ready at the end: a freed slot, else one more at the end. Throws
@@ -216,6 +226,10 @@ private:
     std::size_t m_count = 0;
     std::size_t m_rootCount = 0;
     bool m_resetting = false; // between beginReset and endReset: no per-node reports
+    // The indexed sibling lists, by parent (kNoNode: the top level), and the row of every node
+    // in one of them, by NodeId. Built from const lookups: the tree is used from one thread.
+    mutable std::unordered_map<NodeId, std::vector<NodeId>> m_families;
+    mutable std::vector<std::uint32_t> m_rowOf;
     Observer* m_observer = nullptr;
 };
 

@@ -70,6 +70,70 @@ TEST(MenuTreeTest, RowsCountedFromEitherEnd) {
     }
 }
 
+// Long sibling lists are indexed once a position in them is asked for; every kind of change
+// afterwards (inserts, removals, moves within and between lists, a removed parent whose slots
+// are reused) keeps rows and children in rows equal to what walking the list gives.
+TEST(MenuTreeTest, LongListsKeepTheirRowsThroughChanges) {
+    MenuTree tree;
+    const NodeId parent = tree.appendChild(kNoNode, "parent");
+    for (int i = 0; i < 150; ++i) {
+        tree.appendChild(parent, "child");
+        tree.appendChild(kNoNode, "top");
+    }
+    const auto check = [&](NodeId family, int step) {
+        std::size_t i = 0;
+        for (NodeId c = tree.firstChildOf(family); c != kNoNode; c = tree.nextSibling(c), ++i) {
+            ASSERT_EQ(tree.childAt(family, i), c) << "step " << step << ", row " << i;
+            ASSERT_EQ(tree.row(c), i) << "step " << step;
+        }
+        ASSERT_EQ(i, tree.childCount(family)) << "step " << step;
+        ASSERT_EQ(tree.childAt(family, i), kNoNode);
+    };
+    std::mt19937 random(7);
+    const auto pick = [&](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+    };
+    for (int step = 0; step < 400; ++step) {
+        const NodeId family = step % 2 ? parent : kNoNode;
+        const std::size_t count = tree.childCount(family);
+        switch (step % 7) {
+        case 0:
+        case 1:
+            tree.insertNode(family, pick(count + 1), "new");
+            break;
+        case 2: {
+            const NodeId victim = tree.childAt(family, pick(count));
+            if (victim != parent)
+                tree.removeSubtree(victim);
+            break;
+        }
+        case 3:
+        case 4:
+            tree.moveNode(tree.childAt(family, pick(count)), family, pick(count));
+            break;
+        case 5: {
+            // Across lists: from one long list into the other.
+            const NodeId node = tree.childAt(parent, pick(tree.childCount(parent)));
+            tree.moveNode(node, kNoNode, pick(tree.childCount(kNoNode) + 1));
+            break;
+        }
+        default: {
+            // A long list under a parent that goes away; its slots come back as new nodes.
+            const NodeId doomed = tree.appendChild(kNoNode, "doomed");
+            for (int i = 0; i < 100; ++i)
+                tree.appendChild(doomed, "gone");
+            EXPECT_EQ(tree.row(tree.childAt(doomed, 70)), 70u);
+            tree.removeSubtree(doomed);
+            for (int i = 0; i < 100; ++i)
+                tree.insertNode(parent, pick(tree.childCount(parent) + 1), "reused");
+            break;
+        }
+        }
+        check(kNoNode, step);
+        check(parent, step);
+    }
+}
+
 TEST(MenuTreeTest, WalkOverOneSubtree) {
     Sample s;
     const auto walk = [&](NodeId root) {

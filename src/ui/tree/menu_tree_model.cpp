@@ -3,9 +3,6 @@
 #include "ui/common/pictures.h"
 #include "ui/common/qt_text.h"
 
-#include <algorithm>
-#include <optional>
-
 namespace tarvinex::ui {
 
 NodeIcon nodeIcon(const MenuTree& tree, NodeId node, bool selected) {
@@ -39,45 +36,13 @@ QModelIndex MenuTreeModel::indexOf(NodeId node) const {
 }
 
 int MenuTreeModel::rowOf(NodeId node) const {
-    if (node < m_rows.size() && m_rows[node].stamp == m_rowStamp)
-        return static_cast<int>(m_rows[node].row);
-    // A node near an end of its list is found in a few steps (an edit at the end of a long list
-    // asks for that node); any other numbers the whole list once, for the lookups that follow.
-    constexpr std::size_t kShortWalk = 32;
-    if (const std::optional<std::size_t> near = m_tree.rowNearEnd(node, kShortWalk)) {
-        if (node >= m_rows.size())
-            m_rows.resize(std::size_t{node} + 1);
-        m_rows[node] = {static_cast<std::uint32_t>(*near), m_rowStamp};
-        return static_cast<int>(*near);
-    }
-    std::uint32_t row = 0;
-    for (NodeId n = m_tree.firstChildOf(m_tree.parent(node)); n != kNoNode;
-         n = m_tree.nextSibling(n), ++row) {
-        if (n >= m_rows.size())
-            m_rows.resize(std::size_t{n} + 1);
-        m_rows[n] = {row, m_rowStamp};
-    }
-    return static_cast<int>(m_rows[node].row);
-}
-
-NodeId MenuTreeModel::childAt(NodeId parent, int row) const {
-    NodeId node = kNoNode;
-    if (m_cursorParent == parent && m_cursorRow >= 0 && m_cursorNode != kNoNode &&
-        (row == m_cursorRow || row == m_cursorRow + 1)) {
-        node = row == m_cursorRow ? m_cursorNode : m_tree.nextSibling(m_cursorNode);
-    } else {
-        node = m_tree.childAt(parent, static_cast<std::size_t>(row));
-    }
-    m_cursorParent = parent;
-    m_cursorRow = node == kNoNode ? -1 : row;
-    m_cursorNode = node;
-    return node;
+    return static_cast<int>(m_tree.row(node));
 }
 
 QModelIndex MenuTreeModel::index(int row, int column, const QModelIndex& parent) const {
     if (row < 0 || column != 0 || (parent.isValid() && parent.column() != 0))
         return {};
-    const NodeId node = childAt(nodeOf(parent), row);
+    const NodeId node = m_tree.childAt(nodeOf(parent), static_cast<std::size_t>(row));
     if (node == kNoNode)
         return {};
     return createIndex(row, 0, static_cast<quintptr>(node));
@@ -148,17 +113,6 @@ Qt::DropActions MenuTreeModel::supportedDropActions() const {
     return Qt::MoveAction;
 }
 
-void MenuTreeModel::forgetRows() const {
-    m_cursorParent = kNoNode;
-    m_cursorRow = -1;
-    m_cursorNode = kNoNode;
-    if (++m_rowStamp == 0) {
-        // After 2^32 changes the stamps start again: no old entry may look current.
-        std::fill(m_rows.begin(), m_rows.end(), KnownRow{});
-        m_rowStamp = 1;
-    }
-}
-
 void MenuTreeModel::pictureChanged(NodeId node) {
     if (node == kNoNode)
         return;
@@ -167,37 +121,30 @@ void MenuTreeModel::pictureChanged(NodeId node) {
 }
 
 void MenuTreeModel::treeAboutToBeReset() {
-    forgetRows();
     beginResetModel();
 }
 
 void MenuTreeModel::treeReset() {
-    forgetRows();
-    m_rows = {}; // a different tree: its rows are numbered as they are asked for
     endResetModel();
 }
 
 void MenuTreeModel::nodeAboutToBeInserted(NodeId parent, std::size_t row) {
-    forgetRows();
     const int r = static_cast<int>(row);
     beginInsertRows(indexOf(parent), r, r);
 }
 
 void MenuTreeModel::nodeInserted(NodeId node) {
-    forgetRows();
     endInsertRows();
     if (m_tree.childCount(m_tree.parent(node)) == 1)
         pictureChanged(m_tree.parent(node));
 }
 
 void MenuTreeModel::nodeAboutToBeRemoved(NodeId parent, std::size_t row) {
-    forgetRows();
     const int r = static_cast<int>(row);
     beginRemoveRows(indexOf(parent), r, r);
 }
 
 void MenuTreeModel::nodeRemoved(NodeId formerParent) {
-    forgetRows();
     endRemoveRows();
     if (formerParent != kNoNode && !m_tree.hasChildren(formerParent))
         pictureChanged(formerParent);
@@ -205,7 +152,6 @@ void MenuTreeModel::nodeRemoved(NodeId formerParent) {
 
 void MenuTreeModel::nodeAboutToBeMoved(NodeId sourceParent, std::size_t sourceRow,
                                        NodeId destinationParent, std::size_t destinationRow) {
-    forgetRows();
     const int r = static_cast<int>(sourceRow);
     const bool accepted = beginMoveRows(indexOf(sourceParent), r, r, indexOf(destinationParent),
                                         static_cast<int>(destinationRow));
@@ -214,7 +160,6 @@ void MenuTreeModel::nodeAboutToBeMoved(NodeId sourceParent, std::size_t sourceRo
 }
 
 void MenuTreeModel::nodeMoved(NodeId node, NodeId formerParent) {
-    forgetRows();
     endMoveRows();
     const NodeId parent = m_tree.parent(node);
     if (parent != formerParent) {

@@ -5,7 +5,6 @@
 #include <QAbstractItemModel>
 #include <QIcon>
 #include <array>
-#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -31,11 +30,8 @@ NodeIcon nodeIcon(const MenuTree& tree, NodeId node, bool selected);
 // The model never changes the tree itself: an in-place edit of a caption is handed to the edit
 // handler (which makes it an undoable step); without one, captions are read-only.
 //
-// Rows are found by walking sibling lists; a one-entry cursor remembers the last (parent, row)
-// lookup so that a view asking for consecutive rows costs one step each. The other way round, a
-// node's row is numbered together with its whole sibling list and kept: a view asks for the parent
-// of every row it paints, and that parent may sit far down a long list. Every change of the
-// tree's shape forgets both, since rows shift and node slots are reused.
+// Rows are the tree's own: a node's row and the child in a row come from MenuTree, which keeps
+// long sibling lists indexed.
 class MenuTreeModel : public QAbstractItemModel, private MenuTree::Observer {
     Q_OBJECT
 
@@ -73,24 +69,12 @@ private:
     void nodeMoved(NodeId node, NodeId formerParent) override;
     void textChanged(NodeId node) override;
 
-    NodeId childAt(NodeId parent, int row) const;
     int rowOf(NodeId node) const;
-    void forgetRows() const;
     void pictureChanged(NodeId node);
 
     MenuTree& m_tree;
     EditHandler m_editHandler;
     std::array<QIcon, 4> m_icons;
-    mutable NodeId m_cursorParent = kNoNode;
-    mutable int m_cursorRow = -1;
-    mutable NodeId m_cursorNode = kNoNode;
-    // Known rows by NodeId; an entry holds while its stamp is the current one.
-    struct KnownRow {
-        std::uint32_t row = 0;
-        std::uint32_t stamp = 0;
-    };
-    mutable std::vector<KnownRow> m_rows;
-    mutable std::uint32_t m_rowStamp = 1;
 };
 
 } // namespace tarvinex::ui
