@@ -38,11 +38,8 @@ std::size_t VisibleRows::rowOf(NodeId node) const {
     if (!contains(node))
         return npos;
     refreshIndex();
-    const std::uint32_t block = m_blockOf[node];
-    const std::vector<NodeId>& ids = m_blocks[block];
-    const auto offset =
-        static_cast<std::size_t>(std::find(ids.begin(), ids.end(), node) - ids.begin());
-    return m_starts[m_position[block]] + offset;
+    const Place place = m_places[node];
+    return m_starts[m_position[place.block]] + place.offset;
 }
 
 std::uint32_t VisibleRows::newBlock() {
@@ -65,22 +62,22 @@ void VisibleRows::freeBlock(std::size_t position) {
 void VisibleRows::markBlock(std::uint32_t block, std::size_t from) {
     const std::vector<NodeId>& ids = m_blocks[block];
     for (std::size_t i = from; i < ids.size(); ++i)
-        m_blockOf[ids[i]] = block;
+        m_places[ids[i]] = {block, static_cast<std::uint32_t>(i)};
 }
 
 void VisibleRows::growIndex(std::span<const NodeId> nodes) {
     NodeId highest = 0;
     for (NodeId node : nodes)
         highest = std::max(highest, node);
-    if (highest >= m_blockOf.size())
-        m_blockOf.resize(std::size_t{highest} + 1, kNone);
+    if (highest >= m_places.size())
+        m_places.resize(std::size_t{highest} + 1);
 }
 
 void VisibleRows::clear() {
     m_blocks.clear();
     m_order.clear();
     m_freeBlocks.clear();
-    m_blockOf.clear();
+    m_places.clear();
     m_starts.clear();
     m_position.clear();
     m_size = 0;
@@ -108,13 +105,10 @@ void VisibleRows::insert(std::size_t row, std::span<const NodeId> nodes) {
                    nodes.end());
         m_size += nodes.size();
         m_indexStale = true;
-        if (ids.size() <= kMax) {
-            // Only the new ids need their block; the others already have this one.
-            for (NodeId node : nodes)
-                m_blockOf[node] = m_order[position];
-            return;
-        }
-        splitIfLarge(position);
+        if (ids.size() <= kMax)
+            markBlock(m_order[position], at.offset); // the new ids and those after them
+        else
+            splitIfLarge(position);
         return;
     }
     m_blocks[m_order[position]].assign(nodes.begin(), nodes.end());
@@ -176,7 +170,7 @@ void VisibleRows::remove(std::size_t row, std::size_t count) {
     if (row == 0 && count == m_size) {
         for (const std::uint32_t block : m_order) {
             for (NodeId node : m_blocks[block])
-                m_blockOf[node] = kNone;
+                m_places[node] = {};
         }
         m_blocks.clear();
         m_order.clear();
@@ -193,9 +187,10 @@ void VisibleRows::remove(std::size_t row, std::size_t count) {
         std::vector<NodeId>& ids = m_blocks[m_order[position]];
         const std::size_t take = std::min(left, ids.size() - offset);
         for (std::size_t i = offset; i < offset + take; ++i)
-            m_blockOf[ids[i]] = kNone;
+            m_places[ids[i]] = {};
         ids.erase(ids.begin() + static_cast<std::ptrdiff_t>(offset),
                   ids.begin() + static_cast<std::ptrdiff_t>(offset + take));
+        markBlock(m_order[position], offset); // the ids after the cut moved up
         left -= take;
         if (ids.empty()) {
             freeBlock(position); // the next block moves into this position

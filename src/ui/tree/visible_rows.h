@@ -11,9 +11,9 @@ namespace tarvinex::ui {
 
 // The rows a tree view shows, top to bottom: one node id per row. The list is kept in blocks of a
 // few hundred ids, with the block of every id that shows, so that the node in a row, the row of a
-// node, and inserting or removing a run of rows anywhere each cost about the square root of the
-// row count, never a walk over the whole list: a view of a million rows follows an edit in a few
-// microseconds. A node id shows at most once.
+// node, and inserting or removing a run of rows anywhere each cost at most a block and a pass
+// over the block list, never a walk over the whole list: a view of a million rows follows an edit
+// in a few microseconds. A node id shows at most once.
 class VisibleRows {
 public:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
@@ -24,7 +24,9 @@ public:
     NodeId at(std::size_t row) const;
     // The row of a node, or npos when it does not show.
     std::size_t rowOf(NodeId node) const;
-    bool contains(NodeId node) const { return node < m_blockOf.size() && m_blockOf[node] != kNone; }
+    bool contains(NodeId node) const {
+        return node < m_places.size() && m_places[node].block != kNone;
+    }
 
     void assign(std::span<const NodeId> nodes);
     // Inserts nodes (none of which shows yet) before row (row <= size()).
@@ -49,6 +51,7 @@ private:
     void refreshIndex() const;
     std::uint32_t newBlock();
     void freeBlock(std::size_t position);
+    // Records the place of the ids of a block from an offset on.
     void markBlock(std::uint32_t block, std::size_t from);
     void splitIfLarge(std::size_t position);
     void mergeIfSmall(std::size_t position);
@@ -57,7 +60,11 @@ private:
     std::vector<std::vector<NodeId>> m_blocks; // by block id
     std::vector<std::uint32_t> m_order;        // block ids, top to bottom
     std::vector<std::uint32_t> m_freeBlocks;
-    std::vector<std::uint32_t> m_blockOf; // by node id: its block, or kNone
+    struct Place {
+        std::uint32_t block = kNone;
+        std::uint32_t offset = 0;
+    };
+    std::vector<Place> m_places; // by node id
     std::size_t m_size = 0;
     // Rebuilt after a change, when first asked: the first row of each block in m_order, and
     // each block's position in m_order.

@@ -1,0 +1,289 @@
+// The rows the tree view shows: the block list against a plain vector, the view's rows against a
+// walk of the tree through every kind of change, and the keys and clicks that fold and unfold.
+#include "ui/tree/menu_tree_model.h"
+#include "ui/tree/menu_tree_view.h"
+#include "ui/tree/visible_rows.h"
+
+#include <QTest>
+#include <algorithm>
+#include <random>
+#include <set>
+#include <vector>
+
+using tarvinex::kNoNode;
+using tarvinex::MenuTree;
+using tarvinex::NodeId;
+using tarvinex::ui::MenuTreeModel;
+using tarvinex::ui::MenuTreeView;
+using tarvinex::ui::VisibleRows;
+
+namespace {
+
+// What the view should show: the top level, and the children of every expanded node that shows.
+std::vector<NodeId> expectedRows(const MenuTree& tree, const MenuTreeView& view,
+                                 const MenuTreeModel& model) {
+    std::vector<NodeId> rows;
+    tree.forEachPreorder([&](NodeId id, int) {
+        for (NodeId p = tree.parent(id); p != kNoNode; p = tree.parent(p)) {
+            if (!view.isExpanded(model.indexOf(p)))
+                return;
+        }
+        rows.push_back(id);
+    });
+    return rows;
+}
+
+std::vector<NodeId> shownRows(const MenuTreeView& view, const MenuTreeModel& model) {
+    std::vector<NodeId> rows;
+    for (int row = 0; row < view.visibleRowCount(); ++row)
+        rows.push_back(model.nodeOf(view.indexAtRow(row)));
+    return rows;
+}
+
+} // namespace
+
+class VisibleRowsTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Runs of every length inserted and removed anywhere, so that blocks split and merge; after
+    // each step the rows, the row of every id and the ids that no longer show agree with a vector.
+    void blocksAgreeWithAPlainList() {
+        VisibleRows rows;
+        std::vector<NodeId> reference;
+        std::mt19937 random(11);
+        const auto pick = [&](std::size_t n) {
+            return std::uniform_int_distribution<std::size_t>(0, n)(random);
+        };
+        NodeId nextId = 0;
+        std::vector<NodeId> gone;
+        for (int step = 0; step < 300; ++step) {
+            if (step % 3 != 2 || reference.empty()) {
+                // Runs of 1 to 3000 ids, the long ones larger than a block.
+                const std::size_t length = step % 5 == 0 ? 1 + pick(2999) : 1 + pick(40);
+                std::vector<NodeId> run(length);
+                for (NodeId& id : run)
+                    id = nextId++;
+                const std::size_t at = pick(reference.size());
+                rows.insert(at, run);
+                reference.insert(reference.begin() + static_cast<std::ptrdiff_t>(at), run.begin(),
+                                 run.end());
+            } else {
+                const std::size_t at = pick(reference.size() - 1);
+                const std::size_t count = 1 + pick(std::min<std::size_t>(reference.size() - at - 1,
+                                                                         step % 4 ? 30 : 2500));
+                gone.assign(reference.begin() + static_cast<std::ptrdiff_t>(at),
+                            reference.begin() + static_cast<std::ptrdiff_t>(at + count));
+                rows.remove(at, count);
+                reference.erase(reference.begin() + static_cast<std::ptrdiff_t>(at),
+                                reference.begin() + static_cast<std::ptrdiff_t>(at + count));
+            }
+            QCOMPARE(rows.size(), reference.size());
+            std::size_t wrong = VisibleRows::npos;
+            for (std::size_t i = 0; i < reference.size() && wrong == VisibleRows::npos; ++i) {
+                if (rows.at(i) != reference[i] || rows.rowOf(reference[i]) != i)
+                    wrong = i;
+            }
+            QVERIFY2(wrong == VisibleRows::npos,
+                     qPrintable(QStringLiteral("step %1, row %2").arg(step).arg(wrong)));
+            QVERIFY(std::none_of(gone.begin(), gone.end(), [&](NodeId id) {
+                return rows.contains(id) || rows.rowOf(id) != VisibleRows::npos;
+            }));
+        }
+        rows.remove(0, rows.size());
+        QVERIFY(rows.empty());
+        QVERIFY(!rows.contains(reference.front()));
+        rows.assign(reference);
+        QCOMPARE(rows.rowOf(reference.back()), reference.size() - 1);
+    }
+
+    // Folding, unfolding, inserts, removals, moves within and between lists, copies put back,
+    // text changes and reloads, in random order over a tree with long lists: after every step the
+    // view shows exactly the rows a walk of the tree gives, and finds each of them.
+    void viewRowsFollowEveryChange() {
+        MenuTree tree;
+        MenuTreeModel model(tree);
+        MenuTreeView view;
+        view.setModel(&model);
+        view.resize(300, 200);
+        std::mt19937 random(5);
+        const auto pick = [&](std::size_t n) {
+            return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+        };
+        const auto anyNode = [&] { return tree.nodeAt(pick(tree.size())); };
+        const auto fill = [&] {
+            tree.clear();
+            for (int i = 0; i < 90; ++i) {
+                const NodeId top = tree.appendChild(kNoNode, "top");
+                if (i % 10 == 0) {
+                    for (int j = 0; j < 80; ++j) {
+                        const NodeId child = tree.appendChild(top, "child");
+                        if (j % 20 == 0)
+                            tree.appendChild(tree.appendChild(child, "grandchild"), "deep");
+                    }
+                }
+            }
+        };
+        fill();
+        for (int step = 0; step < 600; ++step) {
+            switch (step % 11) {
+            case 0:
+            case 1:
+            case 2:
+                view.expand(model.indexOf(anyNode()));
+                break;
+            case 3:
+                view.collapse(model.indexOf(anyNode()));
+                break;
+            case 4:
+            case 5: {
+                const NodeId parent = step % 2 ? anyNode() : kNoNode;
+                tree.insertNode(parent, pick(tree.childCount(parent) + 1), "new");
+                break;
+            }
+            case 6:
+                if (tree.size() > 50)
+                    tree.removeSubtree(anyNode());
+                break;
+            case 7: {
+                const NodeId node = anyNode();
+                const NodeId target = anyNode();
+                if (!tree.isInSubtree(target, node))
+                    tree.moveBefore(node, target);
+                break;
+            }
+            case 8: {
+                // A subtree taken out and put back, as undoing a delete does.
+                const NodeId node = anyNode();
+                const NodeId parent = tree.parent(node);
+                const std::size_t row = tree.row(node);
+                const tarvinex::TreeCopy copy = tree.copy(node);
+                tree.removeSubtree(node);
+                tree.insertCopy(parent, row, copy);
+                break;
+            }
+            case 9:
+                tree.setText(anyNode(), "renamed");
+                break;
+            default:
+                if (step % 110 == 10)
+                    view.expandAll();
+                else if (step % 110 == 54)
+                    view.collapseAll();
+                else if (step % 220 == 120)
+                    fill();
+                else
+                    view.scrollTo(model.indexOf(anyNode()));
+                break;
+            }
+            const std::vector<NodeId> expected = expectedRows(tree, view, model);
+            QCOMPARE(shownRows(view, model), expected);
+            for (std::size_t i = 0; i < expected.size(); i += 7)
+                QCOMPARE(view.rowOfIndex(model.indexOf(expected[i])), static_cast<int>(i));
+        }
+        // Nodes that come back in freed slots start folded.
+        tree.clear();
+        QCOMPARE(view.visibleRowCount(), 0);
+        const NodeId fresh = tree.appendChild(kNoNode, "fresh");
+        tree.appendChild(fresh, "child");
+        QVERIFY(!view.isExpanded(model.indexOf(fresh)));
+        QCOMPARE(view.visibleRowCount(), 1);
+    }
+
+    // Keys and clicks over a small tree: Home[Products[Tools[Parts]], About].
+    void keysAndClicksFoldAndStep_data() {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<bool>("productsOpen");
+
+        QTest::newRow("Right unfolds a folded node")
+            << "Products" << int(Qt::Key_Right) << "Products" << true;
+        QTest::newRow("Right on an unfolded node steps in")
+            << "Products+" << int(Qt::Key_Right) << "Tools" << true;
+        QTest::newRow("Left folds an unfolded node")
+            << "Products+" << int(Qt::Key_Left) << "Products" << false;
+        QTest::newRow("Left on a child steps to its parent")
+            << "Tools" << int(Qt::Key_Left) << "Products" << true;
+        QTest::newRow("Down steps over a folded node's children")
+            << "Products" << int(Qt::Key_Down) << "About" << false;
+        QTest::newRow("Down enters an unfolded node")
+            << "Products+" << int(Qt::Key_Down) << "Tools" << true;
+        QTest::newRow("End goes to the last row") << "Home" << int(Qt::Key_End) << "About" << false;
+        QTest::newRow("minus folds") << "Products+" << int(Qt::Key_Minus) << "Products" << false;
+        QTest::newRow("typing finds a node by its start")
+            << "Home" << int(Qt::Key_A) << "About" << false;
+    }
+
+    void keysAndClicksFoldAndStep() {
+        QFETCH(QString, start);
+        QFETCH(int, key);
+        QFETCH(QString, current);
+        QFETCH(bool, productsOpen);
+
+        MenuTree tree;
+        tree.appendChild(kNoNode, "Home");
+        const NodeId products = tree.appendChild(kNoNode, "Products");
+        const NodeId tools = tree.appendChild(products, "Tools");
+        tree.appendChild(tools, "Parts");
+        tree.appendChild(kNoNode, "About");
+        MenuTreeModel model(tree);
+        MenuTreeView view;
+        view.setModel(&model);
+        view.resize(300, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+        const bool open = start.endsWith(u'+');
+        if (open || start == QStringLiteral("Tools"))
+            view.expand(model.indexOf(products));
+        if (open)
+            start.chop(1);
+        const auto find = [&](const QString& text) {
+            for (int row = 0; row < view.visibleRowCount(); ++row) {
+                if (view.indexAtRow(row).data().toString() == text)
+                    return view.indexAtRow(row);
+            }
+            return QModelIndex();
+        };
+        view.setCurrentIndex(find(start));
+        QTest::keyClick(&view, static_cast<Qt::Key>(key));
+        QCOMPARE(view.currentIndex().data().toString(), current);
+        QCOMPARE(view.isExpanded(model.indexOf(products)), productsOpen);
+        QCOMPARE(view.visibleRowCount(), productsOpen ? 4 : 3);
+
+        // A click on the fold arrow toggles without selecting; the row's text is where it shows.
+        const QModelIndex productsIndex = model.indexOf(products);
+        const QRect item = view.visualRect(productsIndex);
+        QCOMPARE(view.indexAt(item.center()), productsIndex);
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
+                          QPoint(item.left() - view.indentation() / 2, item.center().y()));
+        QCOMPARE(view.isExpanded(productsIndex), !productsOpen);
+        QCOMPARE(view.currentIndex().data().toString(), current);
+    }
+
+    // A row far down a long list comes into view, and the view finds it where it draws it.
+    void scrollsToAnyRow() {
+        MenuTree tree;
+        for (int i = 0; i < 5000; ++i)
+            tree.appendChild(kNoNode, "item");
+        MenuTreeModel model(tree);
+        MenuTreeView view;
+        view.setModel(&model);
+        view.resize(300, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        for (const int row : {4000, 17, 4999, 2500}) {
+            const QModelIndex index = model.index(row, 0);
+            view.scrollTo(index);
+            const QRect rect = view.visualRect(index);
+            QVERIFY2(view.viewport()->rect().contains(rect), qPrintable(QString::number(row)));
+            QCOMPARE(view.indexAt(rect.center()), index);
+        }
+        view.scrollTo(model.index(3000, 0), QAbstractItemView::PositionAtTop);
+        QCOMPARE(view.indexAt(QPoint(view.indentation() + 2, 1)), model.index(3000, 0));
+    }
+};
+
+QTEST_MAIN(VisibleRowsTest)
+#include "visible_rows_test.moc"
