@@ -1,6 +1,6 @@
 // The tree editor of page 3 on a 100 000-node tree (or one of the size given): loading the tree
-// file, clicking nodes, adding, deleting, moving, undo and redo, each as a whole user action,
-// median and max of several runs:
+// file, clicking nodes, unfolding and folding all, adding, deleting, moving, undo and redo, each
+// as a whole user action, median and max of several runs:
 //
 //   tarvinex_editor_bench [runs [nodes]]
 //                   runs default 5, nodes 100000; QT_QPA_PLATFORM=offscreen, or under xvfb-run
@@ -318,6 +318,16 @@ void runShape(const char* shape, const QString& file, std::size_t nodes, const Q
     rows.push_back(measureClick(*b, "middle", tree.nodeAt(nodes / 2), runs));
     rows.push_back(measureClick(*b, "end", tree.nodeAt(nodes - 1), runs));
     rows.push_back(measureClick(*b, "deep in list", deep, runs));
+
+    // The Unfold All and Fold All buttons: every node with children unfolded, then all folded.
+    Row unfold{"unfold all (UnfoldButtonClick)"};
+    Row fold{"fold all (FoldButtonClick)"};
+    for (int i = 0; i < runs; ++i) {
+        b->timed(unfold, [&] { b->editor().UnfoldButtonClick(); });
+        b->timed(fold, [&] { b->editor().FoldButtonClick(); });
+    }
+    rows.push_back(std::move(unfold));
+    rows.push_back(std::move(fold));
 
     // And one in the middle of it, as far from both ends as a node can be.
     const NodeId middle = tree.childAt(family, familySize / 2);

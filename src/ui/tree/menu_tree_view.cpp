@@ -226,12 +226,17 @@ void MenuTreeView::collapse(const QModelIndex& index) {
 void MenuTreeView::expandAll() {
     if (!m_model)
         return;
+    // Every node shows: the rows are the whole tree in pre-order.
     const MenuTree& t = tree();
-    t.forEachPreorder([this, &t](NodeId id, int) {
+    std::vector<NodeId> rows;
+    rows.reserve(t.size());
+    t.forEachPreorder([this, &t, &rows](NodeId id, int) {
+        rows.push_back(id);
         if (t.hasChildren(id))
             setNodeExpanded(id, true);
     });
-    rebuildRows();
+    m_rows.assign(rows);
+    relayout();
 }
 
 void MenuTreeView::collapseAll() {

@@ -86,7 +86,17 @@ void VisibleRows::clear() {
 
 void VisibleRows::assign(std::span<const NodeId> nodes) {
     clear();
-    insert(0, nodes);
+    growIndex(nodes);
+    for (std::size_t from = 0; from < nodes.size(); from += kTarget) {
+        const std::uint32_t block = newBlock();
+        m_blocks[block].assign(
+            nodes.begin() + static_cast<std::ptrdiff_t>(from),
+            nodes.begin() + static_cast<std::ptrdiff_t>(std::min(nodes.size(), from + kTarget)));
+        markBlock(block, 0);
+        m_order.push_back(block);
+    }
+    m_size = nodes.size();
+    m_indexStale = true;
 }
 
 void VisibleRows::insert(std::size_t row, std::span<const NodeId> nodes) {
