@@ -6,6 +6,7 @@
 
 #include <QTest>
 #include <algorithm>
+#include <memory>
 #include <random>
 #include <set>
 #include <vector>
@@ -39,6 +40,22 @@ std::vector<NodeId> shownRows(const MenuTreeView& view, const MenuTreeModel& mod
         rows.push_back(model.nodeOf(view.indexAtRow(row)));
     return rows;
 }
+
+// A tree with a model and a view over it, the view shown on screen.
+struct ShownTree {
+    MenuTree tree;
+    std::unique_ptr<MenuTreeModel> model;
+    MenuTreeView view;
+
+    // Call once the tree is filled.
+    bool show() {
+        model = std::make_unique<MenuTreeModel>(tree);
+        view.setModel(model.get());
+        view.resize(300, 200);
+        view.show();
+        return QTest::qWaitForWindowExposed(&view);
+    }
+};
 
 } // namespace
 
@@ -221,18 +238,16 @@ private Q_SLOTS:
         QFETCH(QString, current);
         QFETCH(bool, productsOpen);
 
-        MenuTree tree;
+        ShownTree shown;
+        MenuTree& tree = shown.tree;
         tree.appendChild(kNoNode, "Home");
         const NodeId products = tree.appendChild(kNoNode, "Products");
         const NodeId tools = tree.appendChild(products, "Tools");
         tree.appendChild(tools, "Parts");
         tree.appendChild(kNoNode, "About");
-        MenuTreeModel model(tree);
-        MenuTreeView view;
-        view.setModel(&model);
-        view.resize(300, 200);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(shown.show());
+        MenuTreeView& view = shown.view;
+        const MenuTreeModel& model = *shown.model;
 
         const bool open = start.endsWith(u'+');
         if (open || start == QStringLiteral("Tools"))
@@ -264,15 +279,12 @@ private Q_SLOTS:
 
     // A row far down a long list comes into view, and the view finds it where it draws it.
     void scrollsToAnyRow() {
-        MenuTree tree;
+        ShownTree shown;
         for (int i = 0; i < 5000; ++i)
-            tree.appendChild(kNoNode, "item");
-        MenuTreeModel model(tree);
-        MenuTreeView view;
-        view.setModel(&model);
-        view.resize(300, 200);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+            shown.tree.appendChild(kNoNode, "item");
+        QVERIFY(shown.show());
+        MenuTreeView& view = shown.view;
+        const MenuTreeModel& model = *shown.model;
         for (const int row : {4000, 17, 4999, 2500}) {
             const QModelIndex index = model.index(row, 0);
             view.scrollTo(index);

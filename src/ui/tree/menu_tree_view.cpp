@@ -75,23 +75,20 @@ bool MenuTreeView::childrenShow(NodeId node) const {
     return node == kNoNode || (nodeExpanded(node) && m_rows.contains(node));
 }
 
-std::vector<NodeId> MenuTreeView::rowsOf(NodeId node) const {
+void MenuTreeView::collectRows(NodeId root, std::vector<NodeId>& rows) const {
     const MenuTree& t = tree();
-    std::vector<NodeId> rows{node};
-    if (!nodeExpanded(node))
-        return rows;
-    NodeId id = t.firstChild(node);
+    NodeId id = root == kNoNode ? t.firstTopLevel() : root;
     while (id != kNoNode) {
         rows.push_back(id);
         if (nodeExpanded(id) && t.hasChildren(id)) {
             id = t.firstChild(id);
             continue;
         }
-        while (id != node && t.nextSibling(id) == kNoNode)
+        // On to the next sibling of the node or of its nearest ancestor that has one, within root.
+        while (id != root && t.nextSibling(id) == kNoNode)
             id = t.parent(id);
-        id = id == node ? kNoNode : t.nextSibling(id);
+        id = id == root ? kNoNode : t.nextSibling(id);
     }
-    return rows;
 }
 
 std::size_t MenuTreeView::rowSpan(NodeId node, std::size_t row) const {
@@ -113,7 +110,9 @@ void MenuTreeView::showNode(NodeId node) {
     while (after != kNoNode && t.nextSibling(after) == kNoNode)
         after = t.parent(after);
     const std::size_t row = after == kNoNode ? m_rows.size() : m_rows.rowOf(t.nextSibling(after));
-    m_rows.insert(row, rowsOf(node));
+    std::vector<NodeId> rows;
+    collectRows(node, rows);
+    m_rows.insert(row, rows);
 }
 
 void MenuTreeView::hideNode(NodeId node) {
@@ -140,20 +139,8 @@ void MenuTreeView::rebuildRows() {
         relayout();
         return;
     }
-    const MenuTree& t = tree();
     std::vector<NodeId> rows;
-    NodeId id = t.firstTopLevel();
-    while (id != kNoNode) {
-        rows.push_back(id);
-        if (nodeExpanded(id) && t.hasChildren(id)) {
-            id = t.firstChild(id);
-            continue;
-        }
-        while (id != kNoNode && t.nextSibling(id) == kNoNode)
-            id = t.parent(id);
-        if (id != kNoNode)
-            id = t.nextSibling(id);
-    }
+    collectRows(kNoNode, rows);
     m_rows.assign(rows);
     if (m_hover != kNoNode && !m_rows.contains(m_hover))
         m_hover = kNoNode;

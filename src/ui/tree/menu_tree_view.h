@@ -129,9 +129,9 @@ private:
     void setNodeExpanded(NodeId node, bool on);
     // Whether the children of a node (kNoNode: the top level) show.
     bool childrenShow(NodeId node) const;
-    // The rows a node brings along when it shows: itself and, below it, the children of every
-    // expanded node among them.
-    std::vector<NodeId> rowsOf(NodeId node) const;
+    // Appends the rows that root brings along when it shows (kNoNode: the whole tree): root and,
+    // below it, the children of every expanded node among them.
+    void collectRows(NodeId root, std::vector<NodeId>& rows) const;
     // The number of rows that node and what shows below it take.
     std::size_t rowSpan(NodeId node, std::size_t row) const;
     void showNode(NodeId node);
