@@ -1,7 +1,9 @@
 #include "ui/tree/menu_tree_view.h"
 
+#include "ui/tree/menu_tree_accessible.h"
 #include "ui/tree/menu_tree_model.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -15,6 +17,7 @@
 namespace tarvinex::ui {
 
 MenuTreeView::MenuTreeView(QWidget* parent) : QAbstractItemView(parent) {
+    installMenuTreeAccessibility();
     m_changeTimer.setSingleShot(true);
     m_changeTimer.setInterval(kChangeDelayMs);
     connect(&m_changeTimer, &QTimer::timeout, this, &MenuTreeView::selectionChangeReported);
@@ -136,7 +139,7 @@ void MenuTreeView::rebuildRows() {
     if (!m_model || tree().empty()) {
         m_rows.clear();
         m_hover = kNoNode;
-        relayout();
+        rowsChanged();
         return;
     }
     std::vector<NodeId> rows;
@@ -144,12 +147,35 @@ void MenuTreeView::rebuildRows() {
     m_rows.assign(rows);
     if (m_hover != kNoNode && !m_rows.contains(m_hover))
         m_hover = kNoNode;
-    relayout();
+    rowsChanged();
 }
 
 void MenuTreeView::relayout() {
     updateGeometries();
     viewport()->update();
+}
+
+void MenuTreeView::rowsChanged() {
+    relayout();
+    Q_EMIT visibleRowsChanged();
+}
+
+void MenuTreeView::sendAccessibleEvent(QAccessibleEvent& event, const QModelIndex& index) {
+    if (!QAccessible::isActive())
+        return;
+    const int row = rowOfIndex(index);
+    if (row < 0)
+        return;
+    event.setChild(row);
+    QAccessible::updateAccessibility(&event);
+}
+
+void MenuTreeView::reportFolding(const QModelIndex& index) {
+    QAccessible::State folding;
+    folding.expanded = true;
+    folding.collapsed = true;
+    QAccessibleStateChangeEvent event(this, folding);
+    sendAccessibleEvent(event, index);
 }
 
 QModelIndex MenuTreeView::indexAtRow(int row) const {
@@ -191,7 +217,8 @@ void MenuTreeView::expand(const QModelIndex& index) {
     } else {
         setNodeExpanded(node, true);
     }
-    relayout();
+    rowsChanged();
+    reportFolding(index);
     Q_EMIT expanded(index);
 }
 
@@ -206,7 +233,8 @@ void MenuTreeView::collapse(const QModelIndex& index) {
     setNodeExpanded(node, false);
     if (m_hover != kNoNode && !m_rows.contains(m_hover))
         m_hover = kNoNode;
-    relayout();
+    rowsChanged();
+    reportFolding(index);
     Q_EMIT collapsed(index);
 }
 
@@ -244,7 +272,7 @@ void MenuTreeView::rowsInserted(const QModelIndex& parent, int start, int end) {
     for (int row = start; row <= end; ++row)
         showNode(nodeOf(m_model->index(row, 0, parent)));
     QAbstractItemView::rowsInserted(parent, start, end);
-    relayout();
+    rowsChanged();
 }
 
 void MenuTreeView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) {
@@ -256,7 +284,7 @@ void MenuTreeView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, in
         forgetExpanded(node);
     }
     m_hover = kNoNode;
-    relayout();
+    rowsChanged();
 }
 
 void MenuTreeView::rowsAboutToBeMoved(const QModelIndex& sourceParent, int start, int end) {
@@ -272,7 +300,7 @@ void MenuTreeView::rowsMoved(const QModelIndex&, int, int, const QModelIndex&, i
     for (NodeId node : m_moving)
         showNode(node);
     m_moving.clear();
-    relayout();
+    rowsChanged();
 }
 
 // ---- Geometry --------------------------------------------------------------------------------
@@ -615,7 +643,7 @@ void MenuTreeView::keyPressEvent(QKeyEvent* event) {
             });
             if (shown)
                 showNode(node);
-            relayout();
+            rowsChanged();
             event->accept();
             return;
         }
@@ -672,11 +700,25 @@ bool MenuTreeView::viewportEvent(QEvent* event) {
 
 void MenuTreeView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QAbstractItemView::currentChanged(current, previous);
+    // A reader follows the keyboard through the rows by this.
+    if (hasFocus()) {
+        QAccessibleEvent event(this, QAccessible::Focus);
+        sendAccessibleEvent(event, current);
+    }
 }
 
 void MenuTreeView::selectionChanged(const QItemSelection& selected,
                                     const QItemSelection& deselected) {
     QAbstractItemView::selectionChanged(selected, deselected);
+    // The first node of each change, as Qt's own views report it.
+    if (!selected.isEmpty()) {
+        QAccessibleEvent event(this, QAccessible::SelectionAdd);
+        sendAccessibleEvent(event, selected.first().topLeft());
+    }
+    if (!deselected.isEmpty()) {
+        QAccessibleEvent event(this, QAccessible::SelectionRemove);
+        sendAccessibleEvent(event, deselected.first().topLeft());
+    }
     if (m_reports)
         m_changeTimer.start();
 }

@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <vector>
 
+class QAccessibleEvent;
+
 namespace tarvinex::ui {
 
 class MenuTreeModel;
@@ -22,7 +24,8 @@ class MenuTreeModel;
 // the view about as much as one of a hundred. Rows have one height; the view scrolls by rows.
 // Keys, mouse, in-place editing, hot tracking and the accessible tree behave as in a standard
 // tree view: Left and Right fold, unfold and step between parent and child, a click on the arrow
-// or a double click unfolds, typing finds a node by the start of its text.
+// or a double click unfolds, typing finds a node by the start of its text. The accessible tree is
+// in menu_tree_accessible.h; the view reports the current row, the selection and folding to it.
 //
 // It reports a change of the selection 50 ms after it happens, through the event loop, so that the
 // handler that changed the selection has finished first; reports can be switched off while a drop
@@ -53,6 +56,8 @@ public:
     QModelIndex indexAtRow(int row) const;
     // The row of an index that shows, or -1.
     int rowOfIndex(const QModelIndex& index) const;
+    // Whether a node shows; cheaper than finding its row.
+    bool showsNode(NodeId node) const { return m_rows.contains(node); }
     int rowHeight() const { return m_rowHeight; }
 
     void setChangeReports(bool on) { m_reports = on; }
@@ -88,6 +93,9 @@ Q_SIGNALS:
     void dropRequested(const QModelIndex& dragged, const QPoint& at);
     void expanded(const QModelIndex& index);
     void collapsed(const QModelIndex& index);
+    // The rows that show changed: nodes came, went or moved, a node was folded or unfolded, or
+    // the model was reset.
+    void visibleRowsChanged();
 
 protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
@@ -139,6 +147,11 @@ private:
     void rebuildRows();
     void forgetExpanded(NodeId node);
     void relayout();
+    // relayout() after the rows that show changed, and visibleRowsChanged.
+    void rowsChanged();
+    // Sends an accessibility event about the row of index, when it shows and a reader listens.
+    void sendAccessibleEvent(QAccessibleEvent& event, const QModelIndex& index);
+    void reportFolding(const QModelIndex& index);
 
     int firstRow() const;
     int rowsPerPage() const;
