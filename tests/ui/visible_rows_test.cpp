@@ -211,32 +211,43 @@ private Q_SLOTS:
     void keysAndClicksFoldAndStep_data() {
         QTest::addColumn<QString>("start");
         QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
         QTest::addColumn<QString>("current");
         QTest::addColumn<bool>("productsOpen");
+        QTest::addColumn<int>("rows");
 
         QTest::newRow("Right unfolds a folded node")
-            << "Products" << int(Qt::Key_Right) << "Products" << true;
+            << "Products" << int(Qt::Key_Right) << int(Qt::NoModifier) << "Products" << true << 4;
         QTest::newRow("Right on an unfolded node steps in")
-            << "Products+" << int(Qt::Key_Right) << "Tools" << true;
+            << "Products+" << int(Qt::Key_Right) << int(Qt::NoModifier) << "Tools" << true << 4;
         QTest::newRow("Left folds an unfolded node")
-            << "Products+" << int(Qt::Key_Left) << "Products" << false;
+            << "Products+" << int(Qt::Key_Left) << int(Qt::NoModifier) << "Products" << false << 3;
         QTest::newRow("Left on a child steps to its parent")
-            << "Tools" << int(Qt::Key_Left) << "Products" << true;
+            << "Tools" << int(Qt::Key_Left) << int(Qt::NoModifier) << "Products" << true << 4;
         QTest::newRow("Down steps over a folded node's children")
-            << "Products" << int(Qt::Key_Down) << "About" << false;
+            << "Products" << int(Qt::Key_Down) << int(Qt::NoModifier) << "About" << false << 3;
         QTest::newRow("Down enters an unfolded node")
-            << "Products+" << int(Qt::Key_Down) << "Tools" << true;
-        QTest::newRow("End goes to the last row") << "Home" << int(Qt::Key_End) << "About" << false;
-        QTest::newRow("minus folds") << "Products+" << int(Qt::Key_Minus) << "Products" << false;
+            << "Products+" << int(Qt::Key_Down) << int(Qt::NoModifier) << "Tools" << true << 4;
+        QTest::newRow("End goes to the last row")
+            << "Home" << int(Qt::Key_End) << int(Qt::NoModifier) << "About" << false << 3;
+        QTest::newRow("minus folds")
+            << "Products+" << int(Qt::Key_Minus) << int(Qt::NoModifier) << "Products" << false << 3;
+        QTest::newRow("plus typed with Shift unfolds")
+            << "Products" << int(Qt::Key_Plus) << int(Qt::ShiftModifier) << "Products" << true << 4;
+        QTest::newRow("asterisk unfolds the whole branch")
+            << "Products" << int(Qt::Key_Asterisk) << int(Qt::ShiftModifier) << "Products" << true
+            << 5;
         QTest::newRow("typing finds a node by its start")
-            << "Home" << int(Qt::Key_A) << "About" << false;
+            << "Home" << int(Qt::Key_A) << int(Qt::NoModifier) << "About" << false << 3;
     }
 
     void keysAndClicksFoldAndStep() {
         QFETCH(QString, start);
         QFETCH(int, key);
+        QFETCH(int, modifiers);
         QFETCH(QString, current);
         QFETCH(bool, productsOpen);
+        QFETCH(int, rows);
 
         ShownTree shown;
         MenuTree& tree = shown.tree;
@@ -262,10 +273,10 @@ private Q_SLOTS:
             return QModelIndex();
         };
         view.setCurrentIndex(find(start));
-        QTest::keyClick(&view, static_cast<Qt::Key>(key));
+        QTest::keyClick(&view, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(view.currentIndex().data().toString(), current);
         QCOMPARE(view.isExpanded(model.indexOf(products)), productsOpen);
-        QCOMPARE(view.visibleRowCount(), productsOpen ? 4 : 3);
+        QCOMPARE(view.visibleRowCount(), rows);
 
         // A click on the fold arrow toggles without selecting; the row's text is where it shows.
         const QModelIndex productsIndex = model.indexOf(products);

@@ -478,7 +478,7 @@ QRegion MenuTreeView::visualRegionForSelection(const QItemSelection& selection) 
 
 // ---- Painting --------------------------------------------------------------------------------
 
-QStyleOptionViewItem MenuTreeView::rowOption(const QModelIndex& index, int row) const {
+QStyleOptionViewItem MenuTreeView::rowOption(const QModelIndex& index) const {
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     option.rect = visualRect(index);
@@ -495,7 +495,6 @@ QStyleOptionViewItem MenuTreeView::rowOption(const QModelIndex& index, int row) 
         option.state &= ~QStyle::State_MouseOver;
     if (!isEnabled())
         option.state &= ~QStyle::State_Enabled;
-    Q_UNUSED(row);
     return option;
 }
 
@@ -537,7 +536,7 @@ void MenuTreeView::paintEvent(QPaintEvent* /*event*/) {
             const NodeId node = m_rows.at(static_cast<std::size_t>(row));
             const QModelIndex index = indexOfNode(node);
             const QRect rowRect(0, rowTop(row), viewport()->width(), m_rowHeight);
-            QStyleOptionViewItem option = rowOption(index, row);
+            QStyleOptionViewItem option = rowOption(index);
             QStyleOptionViewItem panel = option;
             panel.rect = rowRect;
             style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &panel, &painter, this);
@@ -609,8 +608,8 @@ void MenuTreeView::mouseDoubleClickEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     const QModelIndex index = indexAt(at);
     if (onArrow(nodeOf(index), at)) {
-        // The press already toggled it; the second click of a double click does it again.
-        setExpanded(index, !isExpanded(index));
+        // The first click toggled it; the second one of a double click leaves it so.
+        event->accept();
         return;
     }
     QAbstractItemView::mouseDoubleClickEvent(event);
@@ -621,7 +620,10 @@ void MenuTreeView::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void MenuTreeView::keyPressEvent(QKeyEvent* event) {
     const QModelIndex current = currentIndex();
-    if (current.isValid() && state() != EditingState && event->modifiers() == Qt::NoModifier) {
+    // Shift may be needed to type the sign; with Ctrl, Alt or Meta a key is a shortcut.
+    const bool plain =
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (current.isValid() && state() != EditingState && plain) {
         switch (event->key()) {
         case Qt::Key_Plus:
             expand(current);
@@ -667,8 +669,10 @@ void MenuTreeView::keyboardSearch(const QString& search) {
     const int count = visibleRowCount();
     if (wanted.isEmpty() || count == 0)
         return;
-    int start = std::max(0, rowOfIndex(currentIndex()));
-    if (!continues || sameKey)
+    // A new search, or the same letter again, starts below the current row.
+    const int currentRow = rowOfIndex(currentIndex());
+    int start = std::max(0, currentRow);
+    if (currentRow >= 0 && (!continues || sameKey))
         ++start;
     const auto prefixBytes = static_cast<std::size_t>(wanted.toUtf8().size()) * 4;
     for (int i = 0; i < count; ++i) {

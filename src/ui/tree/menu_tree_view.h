@@ -158,7 +158,7 @@ private:
     int rowTop(int row) const;
     int indentFor(NodeId node) const;
     bool onArrow(NodeId node, const QPoint& at) const;
-    QStyleOptionViewItem rowOption(const QModelIndex& index, int row) const;
+    QStyleOptionViewItem rowOption(const QModelIndex& index) const;
     void drawBranches(QPainter& painter, const QRect& rowRect, NodeId node) const;
     void updateRowHeight();
     void updateNodeRow(NodeId node);
