@@ -42,20 +42,14 @@ NodeId MenuTree::childAt(NodeId parent, std::size_t row) const {
 }
 
 std::size_t MenuTree::row(NodeId id) const {
-    if (familyIndex(m_nodes[id].parent))
-        return m_rowOf[id];
-    return *rowNearEnd(id, std::numeric_limits<std::size_t>::max());
-}
-
-std::optional<std::size_t> MenuTree::rowNearEnd(NodeId id, std::size_t limit) const {
     const NodeId parent = m_nodes[id].parent;
-    if (m_families.contains(parent))
+    if (familyIndex(parent))
         return m_rowOf[id];
-    // Walk towards both ends at once and count on the side reached first.
+    // A short list: walk towards both ends at once and count on the side reached first.
     const NodeId first = firstChildOf(parent);
     NodeId back = id;
     NodeId ahead = id;
-    for (std::size_t steps = 0; steps <= limit; ++steps) {
+    for (std::size_t steps = 0;; ++steps) {
         if (back == first)
             return steps;
         ahead = m_nodes[ahead].next;
@@ -63,7 +57,6 @@ std::optional<std::size_t> MenuTree::rowNearEnd(NodeId id, std::size_t limit) co
             return childCount(parent) - 1 - steps;
         back = m_nodes[back].prev;
     }
-    return std::nullopt;
 }
 
 const std::vector<NodeId>* MenuTree::familyIndex(NodeId parent) const {

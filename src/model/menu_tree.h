@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -96,8 +95,6 @@ public:
     std::size_t childCount(NodeId parent) const;
     NodeId childAt(NodeId parent, std::size_t row) const;
     std::size_t row(NodeId id) const;
-    // The row, when it is known without walking more than limit steps along the sibling list.
-    std::optional<std::size_t> rowNearEnd(NodeId id, std::size_t limit) const;
 
     // Number of ancestors: 0 for a top-level node.
     int level(NodeId id) const;

@@ -61,11 +61,6 @@ TEST(MenuTreeTest, RowsCountedFromEitherEnd) {
         for (std::size_t i = 0; i < count; ++i) {
             EXPECT_EQ(tree.row(tree.childAt(parent, i)), i) << count << " children";
             EXPECT_EQ(tree.row(tree.childAt(kNoNode, i + 1)), i + 1) << count << " top-level";
-            // Within one step of an end, or not found.
-            const bool nearEnd = i <= 1 || i + 2 >= count;
-            EXPECT_EQ(tree.rowNearEnd(tree.childAt(parent, i), 1),
-                      nearEnd ? std::optional<std::size_t>(i) : std::nullopt)
-                << count << " children";
         }
     }
 }

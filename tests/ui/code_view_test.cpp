@@ -1,6 +1,7 @@
 // The code memo on its own: text in and out, the caret and the selection by keys and mouse,
 // editing and undo, the clipboard, find by typing, the accessible text and its updates, and
 // texts of many lines or one very long line.
+#include "accessibility_on.h"
 #include "ui/controls/code_view.h"
 
 #include <QAccessible>
@@ -12,9 +13,6 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
-#include <QtGui/private/qguiapplication_p.h>
-#include <QtGui/qpa/qplatformaccessibility.h>
-#include <QtGui/qpa/qplatformintegration.h>
 #include <memory>
 
 using tarvinex::ui::CodeView;
@@ -723,13 +721,8 @@ private Q_SLOTS:
         std::vector<Update> updates;
         g_updates = &updates;
         g_watched = v;
-        QAccessible::installUpdateHandler(recordUpdate);
-        QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(true);
-        const auto done = qScopeGuard([] {
-            QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(false);
-            QAccessible::installUpdateHandler(nullptr);
-            g_updates = nullptr;
-        });
+        const AccessibilityOn on(recordUpdate);
+        const auto done = qScopeGuard([] { g_updates = nullptr; });
         show(QStringLiteral("é\U0001F600\nab"));
         v->setCursorPosition(pos(1, 1));
         updates.clear();

@@ -1,5 +1,6 @@
 // The menu tree view as a screen reader sees it: the tree and its rows, each row's name, state,
 // place and actions, the life of the row interfaces, and the updates sent while a reader listens.
+#include "accessibility_on.h"
 #include "ui/tree/menu_tree_model.h"
 #include "ui/tree/menu_tree_view.h"
 
@@ -10,9 +11,6 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
-#include <QtGui/private/qguiapplication_p.h>
-#include <QtGui/qpa/qplatformaccessibility.h>
-#include <QtGui/qpa/qplatformintegration.h>
 #include <functional>
 #include <memory>
 #include <string>
@@ -413,13 +411,8 @@ private Q_SLOTS:
         QStringList updates;
         g_updates = &updates;
         g_watched = view;
-        QAccessible::installUpdateHandler(recordUpdate);
-        QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(true);
-        const auto done = qScopeGuard([] {
-            QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(false);
-            QAccessible::installUpdateHandler(nullptr);
-            g_updates = nullptr;
-        });
+        const AccessibilityOn on(recordUpdate);
+        const auto done = qScopeGuard([] { g_updates = nullptr; });
         show();
         view->setFocus();
         QTRY_VERIFY(view->hasFocus());

@@ -102,40 +102,24 @@ void VisibleRows::assign(std::span<const NodeId> nodes) {
 void VisibleRows::insert(std::size_t row, std::span<const NodeId> nodes) {
     if (nodes.empty())
         return;
-    growIndex(nodes);
-    std::size_t position = 0;
     if (m_order.empty()) {
-        m_order.push_back(newBlock());
-        m_blocks[m_order.back()].reserve(std::min(nodes.size(), kMax));
-    } else {
-        const Located at = locate(row);
-        position = at.position;
-        std::vector<NodeId>& ids = m_blocks[m_order[position]];
-        ids.insert(ids.begin() + static_cast<std::ptrdiff_t>(at.offset), nodes.begin(),
-                   nodes.end());
-        m_size += nodes.size();
-        m_indexStale = true;
-        if (ids.size() <= kMax)
-            markBlock(m_order[position], at.offset); // the new ids and those after them
-        else
-            splitIfLarge(position);
+        assign(nodes);
         return;
     }
-    m_blocks[m_order[position]].assign(nodes.begin(), nodes.end());
+    growIndex(nodes);
+    const Located at = locate(row);
+    std::vector<NodeId>& ids = m_blocks[m_order[at.position]];
+    ids.insert(ids.begin() + static_cast<std::ptrdiff_t>(at.offset), nodes.begin(), nodes.end());
     m_size += nodes.size();
     m_indexStale = true;
-    if (m_blocks[m_order[position]].size() <= kMax)
-        markBlock(m_order[position], 0);
+    if (ids.size() <= kMax)
+        markBlock(m_order[at.position], at.offset); // the new ids and those after them
     else
-        splitIfLarge(position);
+        split(at.position);
 }
 
-void VisibleRows::splitIfLarge(std::size_t position) {
+void VisibleRows::split(std::size_t position) {
     const std::uint32_t block = m_order[position];
-    if (m_blocks[block].size() <= kMax) {
-        markBlock(block, 0);
-        return;
-    }
     // The first kTarget ids stay; the rest go into new blocks after this one.
     std::vector<NodeId> rest(m_blocks[block].begin() + kTarget, m_blocks[block].end());
     m_blocks[block].resize(kTarget);

@@ -53,7 +53,8 @@ private:
     void freeBlock(std::size_t position);
     // Records the place of the ids of a block from an offset on.
     void markBlock(std::uint32_t block, std::size_t from);
-    void splitIfLarge(std::size_t position);
+    // Splits a block grown over kMax into blocks of kTarget.
+    void split(std::size_t position);
     void mergeIfSmall(std::size_t position);
     void growIndex(std::span<const NodeId> nodes);
 
