@@ -67,8 +67,15 @@ std::string Lifecycle::dialogFolder() const {
     return m_documentsDir;
 }
 
-void Lifecycle::saveForClose(Window& window) {
+bool Lifecycle::saveForClose(Window& window) {
     GeneratorOptions& options = m_project.options();
+    // Asked first, so that Cancel leaves every file and the store as they were.
+    Window::Answer saveTree = Window::Answer::No;
+    if (options.isOn(Opt::AutoSaveSettings)) {
+        saveTree = options.isOn(Opt::NoNag) ? Window::Answer::Yes : window.askSaveProject();
+        if (saveTree == Window::Answer::Cancel)
+            return false;
+    }
     // Every value goes into one write of the store at the end, also when a later step fails:
     // what was written before a failure stays written.
     SettingsWrites values;
@@ -76,8 +83,7 @@ void Lifecycle::saveForClose(Window& window) {
         if (options.isOn(Opt::AutoSaveSettings)) {
             writeSettingValues(values, options, m_project.rememberedTreeFile());
             writeFragmentFiles(options, m_dataDir);
-            const bool save = options.isOn(Opt::NoNag) || window.askSaveProject();
-            if (save && window.saveTreeThroughDialog())
+            if (saveTree == Window::Answer::Yes && window.saveTreeThroughDialog())
                 values.writeString(kRememberedTreeValue, m_project.rememberedTreeFile());
         } else {
             values.writeBool(kRunBefore, true);
@@ -92,11 +98,13 @@ void Lifecycle::saveForClose(Window& window) {
         throw;
     }
     values.commit(m_store, K);
+    return true;
 }
 
 bool Lifecycle::close(Window& window) {
     try {
-        saveForClose(window);
+        if (!saveForClose(window))
+            return false;
     } catch (const std::exception& e) {
         window.showError(e.what());
         if (!window.askCloseWithoutSaving())

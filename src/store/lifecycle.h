@@ -31,8 +31,10 @@ public:
         virtual void centreOnDesktop() = 0;
         virtual int openPage() const = 0;
         virtual void showPage(int index) = 0;
-        // "Save project file before exit ?"; true for Yes.
-        virtual bool askSaveProject() = 0;
+        // "Save project file before exit ?" with Yes, No and Cancel; closing the question is
+        // Cancel.
+        enum class Answer { Yes, No, Cancel };
+        virtual Answer askSaveProject() = 0;
         // The save-tree dialog, then the save; false when the dialog was cancelled.
         virtual bool saveTreeThroughDialog() = 0;
         // An error that ended closing, in the program's error box.
@@ -62,15 +64,17 @@ public:
 
     // Shutdown: saves what the session flags ask for, offers to save the tree, records the flags,
     // the placement and the open page in one write of the store, and removes the preview page.
-    // True when the window may close. When a step fails, its error is shown and the user is
-    // asked whether to close without saving; No keeps the window open (closing again starts
-    // over), Yes closes with whatever was written by then.
+    // True when the window may close. The question comes before anything is written: Cancel
+    // keeps the window open with nothing saved or changed. When a step fails, its error is shown
+    // and the user is asked whether to close without saving; No keeps the window open (closing
+    // again starts over), Yes closes with whatever was written by then.
     bool close(Window& window);
 
     std::string previewPath() const;
 
 private:
-    void saveForClose(Window& window);
+    // False when the user cancelled closing.
+    bool saveForClose(Window& window);
 
     Project& m_project;
     const SettingsStore& m_store;

@@ -31,9 +31,9 @@ struct FakeWindow : Lifecycle::Window {
     int page = 6;
     bool centred = false;
     std::optional<WindowRect> placed;
-    std::vector<bool> saveAnswers;  // "Save project file before exit ?"
-    std::vector<bool> closeAnswers; // "close without saving?"
-    std::function<bool()> saveTree; // the save-tree dialog and the save
+    std::vector<Answer> saveAnswers; // "Save project file before exit ?"
+    std::vector<bool> closeAnswers;  // "close without saving?"
+    std::function<bool()> saveTree;  // the save-tree dialog and the save
     std::vector<std::string> questions;
     std::vector<std::string> errors;
 
@@ -46,9 +46,9 @@ struct FakeWindow : Lifecycle::Window {
     void centreOnDesktop() override { centred = true; }
     int openPage() const override { return page; }
     void showPage(int index) override { page = index; }
-    bool askSaveProject() override {
+    Answer askSaveProject() override {
         questions.push_back("save project");
-        return take(saveAnswers);
+        return take(saveAnswers, Answer::Cancel);
     }
     bool saveTreeThroughDialog() override {
         questions.push_back("save dialog");
@@ -57,19 +57,22 @@ struct FakeWindow : Lifecycle::Window {
     void showError(const std::string& message) override { errors.push_back(message); }
     bool askCloseWithoutSaving() override {
         questions.push_back("close without saving");
-        return take(closeAnswers);
+        return take(closeAnswers, false);
     }
 
 private:
-    static bool take(std::vector<bool>& answers) {
+    template <class T>
+    static T take(std::vector<T>& answers, T unexpected) {
         EXPECT_FALSE(answers.empty()) << "a question nobody expected";
         if (answers.empty())
-            return false;
-        const bool answer = answers.front();
+            return unexpected;
+        const T answer = answers.front();
         answers.erase(answers.begin());
         return answer;
     }
 };
+
+using Answer = Lifecycle::Window::Answer;
 
 // Counts the times a file in a folder is replaced (written and renamed into place).
 class ReplacementCounter {
@@ -139,7 +142,7 @@ TEST_F(LifecycleTest, FirstRunAppliesTheDefaultsAndTheFirstCloseRemembersTheRun)
     writeBytes(preview(), "<html>");
     window.rect = {40, 30, 714, 509};
     window.page = 3;
-    window.saveAnswers = {false};
+    window.saveAnswers = {Answer::No};
     ReplacementCounter writes(config, "settings.reg");
     EXPECT_TRUE(lifecycle->close(window));
     EXPECT_EQ(writes.count(), 1) << "closing writes the store once";
@@ -158,7 +161,7 @@ TEST_F(LifecycleTest, LaterRunRestoresFlagsPlacementSettingsAndTree) {
     project->options().setText(Opt::StatusString, "Remembered");
     const std::string treeFile = dir.file("site/menu.txt");
     ::mkdir(dir.file("site").c_str(), 0755);
-    window.saveAnswers = {true};
+    window.saveAnswers = {Answer::Yes};
     window.saveTree = [&] {
         project->setRememberedTreeFile(treeFile);
         project->tree().appendChild(kNoNode, "Home[Start]");
@@ -253,14 +256,43 @@ TEST_F(LifecycleTest, AFailingStoreStillLetsTheWindowClose) {
 TEST_F(LifecycleTest, AFailingStepKeepsWhatWasWrittenBeforeIt) {
     lifecycle = std::make_unique<Lifecycle>(*project, store, dir.path() + "/missing/", documents);
     project->options().setText(Opt::StatusString, "Saved before the failure");
+    window.saveAnswers = {Answer::Yes};
     window.closeAnswers = {false};
     EXPECT_FALSE(lifecycle->close(window));
     EXPECT_EQ(window.errors, (std::vector<std::string>{"Cannot create file " + dir.path() +
                                                        "/missing/PreAppletHTML.txt"}));
     EXPECT_EQ(store.readString(K, "StatusString"), "Saved before the failure");
     EXPECT_FALSE(store.readBool(K, "RunBefore"));
-    EXPECT_TRUE(window.questions.size() == 1 && window.questions[0] == "close without saving")
-        << "the tree question comes after the files";
+    EXPECT_EQ(window.questions, (std::vector<std::string>{"save project", "close without saving"}))
+        << "the tree is not saved after a failed step";
+}
+
+// Cancel, Escape or closing the question keeps the window open with every file and the store as
+// they were; the next close asks again.
+TEST_F(LifecycleTest, CancelOnTheCloseQuestionChangesNothing) {
+    lifecycle->start(window);
+    project->options().setText(Opt::StatusString, "Not saved yet");
+    project->tree().appendChild(kNoNode, "Unsaved[Edit]");
+    writeBytes(preview(), "<html>");
+    window.saveAnswers = {Answer::Cancel};
+    window.saveTree = [] {
+        ADD_FAILURE() << "no save dialog after Cancel";
+        return false;
+    };
+    ReplacementCounter writes(config, "settings.reg");
+    EXPECT_FALSE(lifecycle->close(window));
+    EXPECT_EQ(writes.count(), 0);
+    EXPECT_FALSE(exists(config + "/settings.reg"));
+    EXPECT_FALSE(exists(dataDir + "PreAppletHTML.txt"));
+    EXPECT_TRUE(exists(preview()));
+    EXPECT_EQ(treeFileBytes(project->tree()), "Unsaved[Edit]\r\n");
+
+    window.saveAnswers = {Answer::No};
+    window.saveTree = {};
+    EXPECT_TRUE(lifecycle->close(window));
+    EXPECT_EQ(window.questions, (std::vector<std::string>{"save project", "save project"}));
+    EXPECT_EQ(store.readString(K, "StatusString"), "Not saved yet");
+    EXPECT_FALSE(exists(preview()));
 }
 
 // An error while start-up loads the settings ends it there: the placement and the first page

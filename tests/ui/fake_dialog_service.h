@@ -15,6 +15,7 @@ public:
         Icon icon;
         QString title;
         QString text;
+        QMessageBox::StandardButtons buttons = QMessageBox::Ok; // what a question offered
     };
 
     // Scripted answers: a file name (nullopt: cancel), a colour, a font, a button.
@@ -35,8 +36,8 @@ public:
     }
 
     QMessageBox::StandardButton ask(QWidget*, Icon icon, const QString& title, const QString& text,
-                                    QMessageBox::StandardButtons) override {
-        messages.push_back({icon, title, text});
+                                    QMessageBox::StandardButtons buttons) override {
+        messages.push_back({icon, title, text, buttons});
         if (answers.empty()) {
             unexpected << QStringLiteral("question: ") + text;
             return QMessageBox::Cancel;

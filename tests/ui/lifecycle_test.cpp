@@ -158,6 +158,30 @@ private Q_SLOTS:
         QVERIFY(store->readBool(K, "RunBefore"));
     }
 
+    // Cancel (Escape, or closing the question) keeps the window open with nothing saved; the next
+    // close asks again.
+    void closeCancelledChangesNothing() {
+        start();
+        form().options().setText(Opt::StatusString, "Edited");
+        tarvinex::readTreeText(form().tree(), "Unsaved[Edit]\r\n");
+        tarvinex::writeFileSafely(previewFile(), "preview");
+        dialogs.answers = {QMessageBox::Cancel};
+        QVERIFY(!close());
+        QVERIFY(form().isVisible());
+        QCOMPARE(dialogs.messages.back().text, QStringLiteral("Save project file before exit ?"));
+        QCOMPARE(dialogs.messages.back().buttons,
+                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QVERIFY(!store->readBool(K, "RunBefore"));
+        QCOMPARE(store->readString(K, "StatusString"), std::string());
+        QVERIFY(!QFile::exists(QString::fromStdString(programDir + "PreAppletHTML.txt")));
+        QVERIFY(QFile::exists(QString::fromStdString(previewFile())));
+        QCOMPARE(tarvinex::treeFileBytes(form().tree()), "Unsaved[Edit]\r\n");
+
+        dialogs.answers = {QMessageBox::No};
+        stop();
+        QCOMPARE(store->readString(K, "StatusString"), "Edited");
+    }
+
     // A close that fails shows the error, then asks whether to close without saving: No keeps
     // the window open, Yes closes it with what was written by then.
     void errorAtCloseAsksWhetherToCloseWithoutSaving() {

@@ -1,6 +1,7 @@
 // The menu tree view as a screen reader sees it: the tree and its rows, each row's name, state,
 // place and actions, the life of the row interfaces, and the updates sent while a reader listens.
 #include "accessibility_on.h"
+#include "ui/tree/menu_tree_accessible.h"
 #include "ui/tree/menu_tree_model.h"
 #include "ui/tree/menu_tree_view.h"
 
@@ -215,6 +216,23 @@ private Q_SLOTS:
             QCOMPARE(row->text(QAccessible::Name),
                      model->data(view->indexAtRow(i), Qt::DisplayRole).toString());
         }
+    }
+
+    // Each row tells its level, 1 for the top level, as a reader counts it.
+    void rowsTellTheirLevel() {
+        view->expandAll();
+        QList<int> levels;
+        for (int i = 0; i < accessibleTree()->childCount(); ++i)
+            levels << tarvinex::ui::menuTreeRowLevel(accessibleTree()->child(i));
+        QCOMPARE(childNames(),
+                 QString::fromUtf8("Home,Products,Tools,Hammer,Paint,Contact").split(u','));
+        QCOMPARE(levels, (QList<int>{1, 1, 2, 3, 2, 1}));
+        QCOMPARE(tarvinex::ui::menuTreeRowLevel(accessibleTree()), 0);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        QAccessibleAttributesInterface* attributes = item(hammer)->attributesInterface();
+        QVERIFY(attributes);
+        QCOMPARE(attributes->attributeValue(QAccessible::Attribute::Level).toInt(), 3);
+#endif
     }
 
     void rowState_data() {
@@ -439,6 +457,12 @@ private Q_SLOTS:
                  QStringLiteral("selected 1 Products"), QStringLiteral("deselected 2 Tools")}));
         // The tree gives the reader the row the update names.
         QCOMPARE(accessibleTree()->focusChild(), item(products));
+        // * unfolds the whole branch, and says so.
+        updates.clear();
+        QTest::keyClick(view, Qt::Key_Asterisk);
+        QCOMPARE(updates.filter(QStringLiteral("folded")),
+                 QStringList{QStringLiteral("unfolded 1 Products")});
+        QTest::keyClick(view, Qt::Key_Minus);
 
         // Without the keyboard in the tree, a new current row is no focus change.
         other->setFocus();

@@ -2,6 +2,7 @@
 // the separator and default-target rules, tree files, undo and redo, and the media pickers.
 #include "codegen/generator.h"
 #include "io/text_file.h"
+#include "model/item_text.h"
 #include "store/tree_file.h"
 #include "test_support.h"
 #include "ui/controls/sample_button.h"
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -269,28 +271,44 @@ private Q_SLOTS:
     void drop_data() {
         QTest::addColumn<QString>("dragged");
         QTest::addColumn<QString>("target"); // empty: below the last row
+        QTest::addColumn<bool>("lowerHalf"); // of the target's row
         QTest::addColumn<QStringList>("after");
         const QStringList unchanged = L({"0:A", "1:A1", "2:A11", "1:A2", "0:B", "0:C"});
         QTest::newRow("on itself") << "0"
-                                   << "0" << unchanged;
+                                   << "0" << false << unchanged;
         QTest::newRow("on a descendant") << "0"
-                                         << "0.0.0" << unchanged;
-        QTest::newRow("on empty space") << "2" << QString() << unchanged;
+                                         << "0.0.0" << false << unchanged;
+        QTest::newRow("the last node below the rows") << "2" << QString() << false << unchanged;
+        QTest::newRow("below the rows: the end of the top level")
+            << "0.0" << QString() << false << L({"0:A", "1:A2", "0:B", "0:C", "0:A1", "1:A11"});
         QTest::newRow("on a first child")
             << "2"
-            << "0.0" << L({"0:A", "1:C", "1:A1", "2:A11", "1:A2", "0:B"});
+            << "0.0" << false << L({"0:A", "1:C", "1:A1", "2:A11", "1:A2", "0:B"});
         QTest::newRow("a branch to the top")
             << "0.0"
-            << "0" << L({"0:A1", "1:A11", "0:A", "1:A2", "0:B", "0:C"});
+            << "0" << false << L({"0:A1", "1:A11", "0:A", "1:A2", "0:B", "0:C"});
         QTest::newRow("down its own level")
             << "0"
-            << "2" << L({"0:B", "0:A", "1:A1", "2:A11", "1:A2", "0:C"});
+            << "2" << false << L({"0:B", "0:A", "1:A1", "2:A11", "1:A2", "0:C"});
         QTest::newRow("on the next sibling: stays where it is") << "0.0"
-                                                                << "0.1" << unchanged;
+                                                                << "0.1" << false << unchanged;
+        QTest::newRow("after the last of a list")
+            << "2"
+            << "0.1" << true << L({"0:A", "1:A1", "2:A11", "1:A2", "1:C", "0:B"});
+        QTest::newRow("after the last child of a child")
+            << "1"
+            << "0.0.0" << true << L({"0:A", "1:A1", "2:A11", "2:B", "1:A2", "0:C"});
+        QTest::newRow("lower half of a node with a next sibling: before it")
+            << "2"
+            << "0.0.0" << false << L({"0:A", "1:A1", "2:C", "2:A11", "1:A2", "0:B"});
+        QTest::newRow("lower half of an unfolded node: before it")
+            << "1"
+            << "0.0" << true << L({"0:A", "1:B", "1:A1", "2:A11", "1:A2", "0:C"});
     }
     void drop() {
         QFETCH(QString, dragged);
         QFETCH(QString, target);
+        QFETCH(bool, lowerHalf);
         QFETCH(QStringList, after);
         setTree("A\r\n\tA1\r\n\t\tA11\r\n\tA2\r\nB\r\nC\r\n");
         view()->expandAll();
@@ -298,21 +316,37 @@ private Q_SLOTS:
         const NodeId moved = at(dragged);
         const std::string before = bytes();
         QPoint point(5, view()->viewport()->height() - 3);
-        if (!target.isEmpty())
-            point = view()->visualRect(indexAt(target)).center();
-        // While dragging, a line above the target shows where the node goes; where the drop does
-        // nothing but leave the tree as it is, no line shows.
+        if (!target.isEmpty()) {
+            const QRect item = view()->visualRect(indexAt(target));
+            point = QPoint(item.center().x(), lowerHalf ? item.bottom() - 1 : item.top() + 1);
+        }
+        // While dragging, a line shows where the node goes: above the target, or below the end of
+        // the list it goes to the end of; where a drop leaves the tree as it is, no line shows.
         view()->markDrop(indexAt(dragged), point);
         const QRect marker = view()->dropMarker();
-        const bool placesNode = !target.isEmpty() && !tree().isInSubtree(at(target), moved);
-        QCOMPARE(!marker.isEmpty(), placesNode);
-        if (placesNode) {
-            const QRect item = view()->visualRect(indexAt(target));
-            QVERIFY(marker.top() < item.top() && marker.bottom() > item.top() - 3);
-            QCOMPARE(marker.left(), item.left());
+        const bool lineShows =
+            target.isEmpty() ? after != dump() : !tree().isInSubtree(at(target), moved);
+        QCOMPARE(!marker.isEmpty(), lineShows);
+        if (lineShows) {
+            QRect below; // the row whose lower edge the line follows; none: the line is above
+            int left = view()->indentation();
+            if (target.isEmpty()) {
+                below = view()->visualRect(view()->indexAtRow(view()->visibleRowCount() - 1));
+            } else {
+                const QRect item = view()->visualRect(indexAt(target));
+                left = item.left();
+                if (lowerHalf && tree().nextSibling(at(target)) == kNoNode &&
+                    !tree().hasChildren(at(target)))
+                    below = item;
+                else
+                    QVERIFY(marker.top() < item.top() && marker.bottom() > item.top() - 3);
+            }
+            if (!below.isNull())
+                QVERIFY(marker.top() <= below.bottom() && marker.bottom() > below.bottom());
+            QCOMPARE(marker.left(), left);
         }
         view()->clearDropMarker();
-        QVERIFY(editor().MenuTreeDragOver());
+        QVERIFY(view()->dropMarker().isEmpty());
         editor().MenuTreeDragDrop(indexAt(dragged), point);
         QCOMPARE(dump(), after);
         // The moved node stays selected and current.
@@ -392,6 +426,213 @@ private Q_SLOTS:
         QTRY_COMPARE(qs(tree().text(at(QStringLiteral("2")))), QStringLiteral("Any [text, kept"));
         editor().UndoClick();
         QCOMPARE(qs(tree().text(at(QStringLiteral("2")))), QStringLiteral("Contact[Kontakt]"));
+    }
+
+    // An edit in place, started by F2 or by a click on the selected node: Return makes the typed
+    // text the node's Item text and the fields show it, so that typing in a field composes from
+    // the new text; Escape changes nothing. The rename is one undo step of its own.
+    void inPlaceEditShowsInTheFields_data() {
+        QTest::addColumn<bool>("byClick");
+        QTest::addColumn<int>("key");
+        QTest::newRow("F2, Return") << false << int(Qt::Key_Return);
+        QTest::newRow("click, Return") << true << int(Qt::Key_Return);
+        QTest::newRow("F2, Escape") << false << int(Qt::Key_Escape);
+        QTest::newRow("click, Escape") << true << int(Qt::Key_Escape);
+    }
+    void inPlaceEditShowsInTheFields() {
+        QFETCH(bool, byClick);
+        QFETCH(int, key);
+        setTree(kSample);
+        click(QStringLiteral("1"));
+        view()->setFocus();
+        QTRY_VERIFY(view()->hasFocus());
+        if (byClick)
+            QTest::mouseClick(view()->viewport(), Qt::LeftButton, {},
+                              view()->visualRect(indexAt(QStringLiteral("1"))).center());
+        else
+            QTest::keyClick(view(), Qt::Key_F2);
+        QLineEdit* editorField = nullptr;
+        QTRY_VERIFY((editorField = view()->viewport()->findChild<QLineEdit*>()));
+        editorField->setText(QStringLiteral("Produce[Erzeugnis],produce.htm"));
+        QTest::keyClick(editorField, Qt::Key(key));
+        const QStringList old{QStringLiteral("Products"), QStringLiteral("Produkte"),
+                              QStringLiteral("products.htm"), QString(), QString()};
+        if (key == Qt::Key_Escape) {
+            QTRY_VERIFY(!view()->viewport()->findChild<QLineEdit*>() ||
+                        !view()->viewport()->findChild<QLineEdit*>()->isVisible());
+            QCOMPARE(qs(tree().text(at(QStringLiteral("1")))),
+                     QStringLiteral("Products[Produkte],products.htm"));
+            QCOMPARE(fields(), old);
+            QCOMPARE(f->form->session().undoStack()->count(), 0);
+            return;
+        }
+        // The editor hands its text over once the key has been handled.
+        QTRY_COMPARE(qs(tree().text(at(QStringLiteral("1")))),
+                     QStringLiteral("Produce[Erzeugnis],produce.htm"));
+        QCOMPARE(fields(), (QStringList{QStringLiteral("Produce"), QStringLiteral("Erzeugnis"),
+                                        QStringLiteral("produce.htm"), QString(), QString()}));
+        // The next keystroke in a field composes from the new text.
+        QLineEdit* label = field("ItemLabel1");
+        label->setFocus();
+        label->end(false);
+        QTest::keyClick(label, Qt::Key_S);
+        QCOMPARE(qs(tree().text(at(QStringLiteral("1")))),
+                 QStringLiteral("Produces[Erzeugnis],produce.htm"));
+        editor().UndoClick();
+        QCOMPARE(qs(tree().text(at(QStringLiteral("1")))),
+                 QStringLiteral("Produce[Erzeugnis],produce.htm"));
+        editor().UndoClick();
+        QCOMPARE(qs(tree().text(at(QStringLiteral("1")))),
+                 QStringLiteral("Products[Produkte],products.htm"));
+        QCOMPARE(fields(), old);
+    }
+
+    // A fold that hides the current node hands the current row and the selection to the folded
+    // ancestor that shows, and the fields follow: Del then deletes what the user sees selected.
+    // Left and - fold the current node itself, which stays current.
+    void foldKeepsTheSelectionInView_data() {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<QString>("current"); // before the fold
+        QTest::addColumn<QString>("after");   // the current and selected node after it
+        QTest::newRow("arrow of the parent") << "arrow 1.0"
+                                             << "1.0.0"
+                                             << "1.0";
+        QTest::newRow("arrow of the grandparent") << "arrow 1"
+                                                  << "1.0.0"
+                                                  << "1";
+        QTest::newRow("arrow of another branch") << "arrow 1.0"
+                                                 << "1.1"
+                                                 << "1.1";
+        QTest::newRow("Fold All") << "FoldButton"
+                                  << "1.0.0"
+                                  << "1";
+        QTest::newRow("Left on an unfolded node") << "Left"
+                                                  << "1.0"
+                                                  << "1.0";
+        QTest::newRow("minus on an unfolded node") << "Minus"
+                                                   << "1"
+                                                   << "1";
+    }
+    void foldKeepsTheSelectionInView() {
+        QFETCH(QString, gesture);
+        QFETCH(QString, current);
+        QFETCH(QString, after);
+        setTree(kSample);
+        view()->expandAll();
+        click(current);
+        view()->setFocus();
+        QTRY_VERIFY(view()->hasFocus());
+        if (gesture.startsWith(u"arrow ")) {
+            const QModelIndex parent = indexAt(gesture.mid(6));
+            const QRect row = view()->visualRect(parent);
+            QTest::mouseClick(view()->viewport(), Qt::LeftButton, {},
+                              QPoint(row.left() - view()->indentation() / 2, row.center().y()));
+            QVERIFY(!view()->isExpanded(parent));
+        } else if (gesture == u"FoldButton") {
+            press("FoldButton");
+        } else {
+            QTest::keyClick(view(), gesture == u"Left" ? Qt::Key_Left : Qt::Key_Minus);
+            QVERIFY(!view()->isExpanded(indexAt(current)));
+        }
+        QCOMPARE(view()->currentIndex(), indexAt(after));
+        QVERIFY(view()->rowOfIndex(view()->currentIndex()) >= 0);
+        QCOMPARE(view()->selectionModel()->selectedRows(), QModelIndexList{indexAt(after)});
+        QTRY_COMPARE(editor().currentNode(), at(after));
+        QCOMPARE(field("ItemLabel1")->text(),
+                 qs(tarvinex::decodeItem(tree().text(at(after)), tree().level(at(after))).label1));
+        f->form->options().setOn(Opt::NoNag, true);
+        const std::size_t shown = tree().size();
+        std::size_t removed = 0;
+        tree().forEachInSubtree(at(after), [&](NodeId, int) { ++removed; });
+        view()->setFocus();
+        QTest::keyClick(view(), Qt::Key_Delete);
+        QCOMPARE(tree().size(), shown - removed);
+    }
+
+    // Loading a tree file makes it the one Save Tree offers and the settings remember; a load
+    // that fails half-way leaves the name as it was.
+    void loadThenSaveWritesBackToTheLoadedFile() {
+        const std::string a = f->programDir + "a.txt";
+        const std::string b = f->programDir + "b.txt";
+        const std::string broken = f->programDir + "broken.txt";
+        tarvinex::writeFileSafely(a, "A[A]\r\n");
+        tarvinex::writeFileSafely(b, "B[B]\r\n");
+        tarvinex::writeFileSafely(broken, "X\r\n\t\tdeep\r\n");
+        f->dialogs.files = {qs(a), qs(b)};
+        press("LoadItems");
+        press("LoadItems");
+        QCOMPARE(f->form->project().rememberedTreeFile(), b);
+        QTRY_COMPARE(field("ItemLabel1")->text(), QStringLiteral("B"));
+        typeInto(field("ItemLabel1"), QStringLiteral("Bee"));
+        // The save dialog offers the loaded file; taking it writes the edit back there.
+        f->dialogs.files = {qs(b)};
+        press("SaveItems");
+        QCOMPARE(f->dialogs.fileDialogs.back().fileName, qs(b));
+        QCOMPARE(tarvinex::readWholeFile(b), std::string("Bee[B]\r\n"));
+        QCOMPARE(tarvinex::readWholeFile(a), std::string("A[A]\r\n"));
+
+        f->dialogs.files = {qs(broken)};
+        press("LoadItems");
+        QCOMPARE(f->dialogs.messages.back().text,
+                 QStringLiteral("Invalid level (2) for item \"deep\""));
+        QCOMPARE(f->form->project().rememberedTreeFile(), b);
+    }
+
+    // The tree's menu greys out what cannot apply to the selected node while it shows; its keys
+    // act as before once it is closed.
+    void treeMenuGreysWhatCannotApply_data() {
+        QTest::addColumn<QString>("tree");
+        QTest::addColumn<QString>("selected"); // empty: nothing
+        QTest::addColumn<QStringList>("enabled");
+        const QStringList always{QStringLiteral("Menu_NewItem"), QStringLiteral("Menu_NewSubItem"),
+                                 QStringLiteral("Menu_ImportPage"),
+                                 QStringLiteral("Menu_ImportNav")};
+        QTest::newRow("empty tree") << QString() << QString() << always;
+        QTest::newRow("nothing selected") << QString::fromLatin1(kSample) << QString() << always;
+        QTest::newRow("first top-level node")
+            << QString::fromLatin1(kSample) << "0"
+            << always + QStringList{QStringLiteral("DeleteItem1"), QStringLiteral("Menu_MoveDown")};
+        QTest::newRow("middle child")
+            << QString::fromLatin1(kSample) << "1.1"
+            << always + QStringList{QStringLiteral("DeleteItem1"), QStringLiteral("Menu_MoveUp"),
+                                    QStringLiteral("Menu_MoveDown"), QStringLiteral("Menu_MoveIn"),
+                                    QStringLiteral("Menu_MoveOut")};
+        QTest::newRow("only child")
+            << QString::fromLatin1(kSample) << "1.0.0"
+            << always + QStringList{QStringLiteral("DeleteItem1"), QStringLiteral("Menu_MoveOut")};
+    }
+    void treeMenuGreysWhatCannotApply() {
+        QFETCH(QString, tree);
+        QFETCH(QString, selected);
+        QFETCH(QStringList, enabled);
+        if (!tree.isEmpty())
+            setTree(tree.toUtf8().constData());
+        view()->expandAll();
+        if (!selected.isEmpty())
+            click(selected);
+        QMenu* menu = f->find<QMenu>("PopupMenu1");
+        menu->popup(view()->mapToGlobal(QPoint(10, 10)));
+        QTRY_VERIFY(menu->isVisible());
+        QStringList on;
+        for (QAction* entry : menu->actions()) {
+            if (!entry->isSeparator() && entry->isEnabled() && !entry->objectName().isEmpty() &&
+                !entry->objectName().startsWith(u"Menu_Undo") &&
+                !entry->objectName().startsWith(u"Menu_Redo"))
+                on << entry->objectName();
+        }
+        on.sort();
+        enabled.sort();
+        QCOMPARE(on, enabled);
+        menu->hide();
+        QTRY_VERIFY(!menu->isVisible());
+        // Closed, every entry's key works again: Del with nothing selected says so.
+        QVERIFY(entry("DeleteItem1")->isEnabled());
+        if (selected.isEmpty()) {
+            view()->setFocus();
+            QTest::keyClick(view(), Qt::Key_Delete);
+            QCOMPARE(f->dialogs.messages.back().text,
+                     QStringLiteral("No menu item selected - Please select an item first."));
+        }
     }
 
     void keysActWhereTheFocusIs() {

@@ -278,14 +278,17 @@ private Q_SLOTS:
         QCOMPARE(view.isExpanded(model.indexOf(products)), productsOpen);
         QCOMPARE(view.visibleRowCount(), rows);
 
-        // A click on the fold arrow toggles without selecting; the row's text is where it shows.
+        // A click on the fold arrow toggles without selecting, but a current node it folds away
+        // hands the current row to the folded node; the row's text is where it shows.
         const QModelIndex productsIndex = model.indexOf(products);
         const QRect item = view.visualRect(productsIndex);
         QCOMPARE(view.indexAt(item.center()), productsIndex);
         QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
                           QPoint(item.left() - view.indentation() / 2, item.center().y()));
         QCOMPARE(view.isExpanded(productsIndex), !productsOpen);
-        QCOMPARE(view.currentIndex().data().toString(), current);
+        const bool foldedAway = productsOpen && current == QStringLiteral("Tools");
+        QCOMPARE(view.currentIndex().data().toString(),
+                 foldedAway ? QStringLiteral("Products") : current);
     }
 
     // A row far down a long list comes into view, and the view finds it where it draws it.

@@ -260,10 +260,18 @@ void TForm1::showPage(int index) {
     m_pages->setCurrentIndex(index);
 }
 
-bool TForm1::askSaveProject() {
-    return m_dialogs.ask(this, DialogService::Icon::Question, tr("Confirm"),
-                         tr("Save project file before exit ?"),
-                         QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+Lifecycle::Window::Answer TForm1::askSaveProject() {
+    // Escape and the question's close button answer Cancel.
+    switch (m_dialogs.ask(this, DialogService::Icon::Question, tr("Confirm"),
+                          tr("Save project file before exit ?"),
+                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
 }
 
 bool TForm1::saveTreeThroughDialog() {

@@ -112,7 +112,7 @@ private:
     void centreOnDesktop() override;
     int openPage() const override;
     void showPage(int index) override;
-    bool askSaveProject() override;
+    Answer askSaveProject() override;
     bool saveTreeThroughDialog() override;
     void showError(const std::string& message) override;
     bool askCloseWithoutSaving() override;

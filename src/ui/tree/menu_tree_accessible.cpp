@@ -12,6 +12,10 @@
 #include <algorithm>
 #include <unordered_map>
 
+// Object attributes (a row's level) reach screen readers from Qt 6.8 on; the level is known to
+// the row either way.
+#define TARVINEX_ACCESSIBLE_ATTRIBUTES (QT_VERSION >= QT_VERSION_CHECK(6, 8, 0))
+
 namespace tarvinex::ui {
 
 namespace {
@@ -24,35 +28,56 @@ bool canSelect(const MenuTreeView& view) {
 // model moves every persistent index along on each edit, which with thousands of visited rows
 // would make every edit of a long list slow.
 class ItemAccessible : public QAccessibleInterface,
+#if TARVINEX_ACCESSIBLE_ATTRIBUTES
+                       public QAccessibleAttributesInterface,
+#endif
                        public QAccessibleActionInterface,
                        public QAccessibleTableCellInterface {
 public:
     ItemAccessible(MenuTreeView* view, const MenuTreeModel* model, NodeId node)
         : m_view(view), m_model(model), m_node(node) {}
 
-    MenuTreeView* view() const { return m_view; }
-    const MenuTreeModel* model() const { return m_model; }
+    MenuTreeView* view() const {
+        return m_view;
+    }
+    const MenuTreeModel* model() const {
+        return m_model;
+    }
     // The node's index while it shows, else invalid.
-    QModelIndex index() const { return isValid() ? m_model->indexOf(m_node) : QModelIndex(); }
+    QModelIndex index() const {
+        return isValid() ? m_model->indexOf(m_node) : QModelIndex();
+    }
     // The row the node shows in, or -1 once it does not.
-    int row() const { return isValid() ? m_view->rowOfIndex(index()) : -1; }
+    int row() const {
+        return isValid() ? m_view->rowOfIndex(index()) : -1;
+    }
 
     bool isValid() const override {
         return m_view && m_view->model() == m_model && m_view->showsNode(m_node);
     }
-    QObject* object() const override { return nullptr; }
+    QObject* object() const override {
+        return nullptr;
+    }
     QWindow* window() const override {
         QAccessibleInterface* tree = parent();
         return tree ? tree->window() : nullptr;
     }
 
-    QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override { return nullptr; }
+    QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override {
+        return nullptr;
+    }
     QAccessibleInterface* parent() const override {
         return m_view ? QAccessible::queryAccessibleInterface(m_view) : nullptr;
     }
-    QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface* /*child*/) const override { return -1; }
+    QAccessibleInterface* child(int /*index*/) const override {
+        return nullptr;
+    }
+    int childCount() const override {
+        return 0;
+    }
+    int indexOfChild(const QAccessibleInterface* /*child*/) const override {
+        return -1;
+    }
 
     QString text(QAccessible::Text t) const override {
         const QModelIndex at = index();
@@ -74,7 +99,24 @@ public:
         const QRect r = m_view->visualRect(at);
         return {m_view->viewport()->mapToGlobal(r.topLeft()), r.size()};
     }
-    QAccessible::Role role() const override { return QAccessible::TreeItem; }
+    QAccessible::Role role() const override {
+        return QAccessible::TreeItem;
+    }
+
+    // The node's depth as readers count it: 1 for the top level.
+    int level() const {
+        return isValid() ? m_model->tree().level(m_node) + 1 : 0;
+    }
+#if TARVINEX_ACCESSIBLE_ATTRIBUTES
+    QList<QAccessible::Attribute> attributeKeys() const override {
+        return {QAccessible::Attribute::Level};
+    }
+    QVariant attributeValue(QAccessible::Attribute key) const override {
+        if (key == QAccessible::Attribute::Level && isValid())
+            return level();
+        return {};
+    }
+#endif
 
     QAccessible::State state() const override {
         QAccessible::State s;
@@ -107,6 +149,10 @@ public:
             return static_cast<QAccessibleActionInterface*>(this);
         if (type == QAccessible::TableCellInterface)
             return static_cast<QAccessibleTableCellInterface*>(this);
+#if TARVINEX_ACCESSIBLE_ATTRIBUTES
+        if (type == QAccessible::AttributesInterface)
+            return static_cast<QAccessibleAttributesInterface*>(this);
+#endif
         return nullptr;
     }
 
@@ -142,17 +188,35 @@ public:
             view->scrollTo(at);
         }
     }
-    QStringList keyBindingsForAction(const QString& /*name*/) const override { return {}; }
+    QStringList keyBindingsForAction(const QString& /*name*/) const override {
+        return {};
+    }
 
     // The cell of a one-column table
-    bool isSelected() const override { return state().selected; }
-    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
-    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
-    int columnIndex() const override { return 0; }
-    int rowIndex() const override { return row(); }
-    int columnExtent() const override { return 1; }
-    int rowExtent() const override { return 1; }
-    QAccessibleInterface* table() const override { return parent(); }
+    bool isSelected() const override {
+        return state().selected;
+    }
+    QList<QAccessibleInterface*> columnHeaderCells() const override {
+        return {};
+    }
+    QList<QAccessibleInterface*> rowHeaderCells() const override {
+        return {};
+    }
+    int columnIndex() const override {
+        return 0;
+    }
+    int rowIndex() const override {
+        return row();
+    }
+    int columnExtent() const override {
+        return 1;
+    }
+    int rowExtent() const override {
+        return 1;
+    }
+    QAccessibleInterface* table() const override {
+        return parent();
+    }
 
 private:
     QPointer<MenuTreeView> m_view;
@@ -381,6 +445,11 @@ QAccessibleInterface* menuTreeFactory(const QString& /*className*/, QObject* obj
 }
 
 } // namespace
+
+int menuTreeRowLevel(QAccessibleInterface* row) {
+    const auto* item = dynamic_cast<const ItemAccessible*>(row);
+    return item ? item->level() : 0;
+}
 
 void installMenuTreeAccessibility() {
     static const bool installed = [] {

@@ -1,5 +1,7 @@
 #pragma once
 
+class QAccessibleInterface;
+
 namespace tarvinex::ui {
 
 // The accessible tree of a MenuTreeView. Qt gives an item-view interface to its own views only,
@@ -14,10 +16,16 @@ namespace tarvinex::ui {
 // tree views do: that is how a reader learns which rows are selected and that it should not walk
 // all of them.
 //
+// Each row tells its level, 1 for the top level, as the object attribute "level" where Qt passes
+// object attributes on to readers (from Qt 6.8 on).
+//
 // Items offer three actions: press (make the node current and selected), set focus (the same,
 // with the keyboard focus in the tree) and, on a node with children, toggle (unfold or fold it).
 
 // Makes Qt's accessibility give every MenuTreeView that interface. Safe to call more than once.
 void installMenuTreeAccessibility();
+
+// The level of a row interface of such a tree (1 for the top level), 0 for any other interface.
+int menuTreeRowLevel(QAccessibleInterface* row);
 
 } // namespace tarvinex::ui

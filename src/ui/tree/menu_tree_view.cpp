@@ -235,6 +235,7 @@ void MenuTreeView::collapse(const QModelIndex& index) {
         m_hover = kNoNode;
     rowsChanged();
     reportFolding(index);
+    keepCurrentShown();
     Q_EMIT collapsed(index);
 }
 
@@ -257,6 +258,22 @@ void MenuTreeView::expandAll() {
 void MenuTreeView::collapseAll() {
     m_expanded.clear();
     rebuildRows();
+    keepCurrentShown();
+}
+
+void MenuTreeView::keepCurrentShown() {
+    QItemSelectionModel* selection = selectionModel();
+    const QModelIndex current = currentIndex();
+    if (!selection || !current.isValid() || rowOfIndex(current) >= 0)
+        return;
+    QModelIndex shown = current.parent();
+    while (shown.isValid() && rowOfIndex(shown) < 0)
+        shown = shown.parent();
+    if (!shown.isValid())
+        return;
+    const bool selected = selection->isSelected(current);
+    selection->setCurrentIndex(shown, selected ? QItemSelectionModel::ClearAndSelect
+                                               : QItemSelectionModel::NoUpdate);
 }
 
 // ---- Model changes ---------------------------------------------------------------------------
@@ -646,6 +663,8 @@ void MenuTreeView::keyPressEvent(QKeyEvent* event) {
             if (shown)
                 showNode(node);
             rowsChanged();
+            if (tree().hasChildren(node))
+                reportFolding(current);
             event->accept();
             return;
         }
@@ -743,22 +762,48 @@ void MenuTreeView::dragEnterEvent(QDragEnterEvent* event) {
         event->ignore();
 }
 
-QModelIndex MenuTreeView::dropTargetAt(const QModelIndex& dragged, const QPoint& at) const {
-    const QModelIndex target = indexAt(at);
-    if (!target.isValid() || !dragged.isValid())
+MenuTreeView::DropPlace MenuTreeView::dropPlaceAt(const QModelIndex& dragged,
+                                                  const QPoint& at) const {
+    const NodeId node = nodeOf(dragged);
+    if (node == kNoNode || at.x() < 0 || at.x() >= viewport()->width() || at.y() < 0)
         return {};
-    for (QModelIndex p = target; p.isValid(); p = p.parent()) {
-        if (p == dragged)
-            return {}; // the node itself or a node inside it
+    const MenuTree& t = tree();
+    const QModelIndex target = indexAt(at);
+    if (!target.isValid()) {
+        // Below the last row: the end of the top level.
+        NodeId last = t.firstTopLevel();
+        while (last != kNoNode && t.nextSibling(last) != kNoNode)
+            last = t.nextSibling(last);
+        if (last == kNoNode || last == node)
+            return {};
+        return {DropPlace::Kind::After, indexOfNode(last)};
     }
-    return target;
+    const NodeId targetNode = nodeOf(target);
+    if (t.isInSubtree(targetNode, node))
+        return {}; // the node itself or a node inside it
+    const bool lowerHalf = (at.y() - visualRect(target).top()) * 2 >= m_rowHeight;
+    const bool lastOfList = t.nextSibling(targetNode) == kNoNode;
+    const bool childrenShow = t.hasChildren(targetNode) && nodeExpanded(targetNode);
+    if (lowerHalf && lastOfList && !childrenShow)
+        return {DropPlace::Kind::After, target};
+    return {DropPlace::Kind::Before, target};
 }
 
 void MenuTreeView::markDrop(const QModelIndex& dragged, const QPoint& at) {
     QRect marker;
-    if (const QModelIndex target = dropTargetAt(dragged, at); target.isValid()) {
-        const QRect item = visualRect(target);
-        marker = QRect(item.left(), item.top() - 1, viewport()->width() - item.left(), 3);
+    const DropPlace place = dropPlaceAt(dragged, at);
+    if (place.kind != DropPlace::Kind::Nowhere) {
+        const QRect item = visualRect(place.node);
+        int y = item.top() - 1;
+        int x = item.left();
+        if (place.kind == DropPlace::Kind::After) {
+            // Below the last row that shows under the node: the end of its list.
+            const NodeId node = nodeOf(place.node);
+            const std::size_t row = m_rows.rowOf(node);
+            const int lastRow = static_cast<int>(row + rowSpan(node, row)) - 1;
+            y = rowTop(lastRow) + m_rowHeight - 1;
+        }
+        marker = QRect(x, y, viewport()->width() - x, 3);
     }
     if (marker == m_dropMarker)
         return;

@@ -30,9 +30,10 @@ class MenuTreeModel;
 // It reports a change of the selection 50 ms after it happens, through the event loop, so that the
 // handler that changed the selection has finished first; reports can be switched off while a drop
 // rearranges the tree. A node dragged with the mouse is dropped through dropRequested: the view
-// itself never rearranges the model. While a node is dragged, a line above the node under the
-// mouse shows where it will go (a dropped node goes directly before its target); where a drop
-// does nothing (on the node itself, inside it, on empty space) no line shows.
+// itself never rearranges the model. While a node is dragged, a line shows where it will go:
+// above the node under the mouse (a dropped node goes directly before it), below the last node of
+// a list (it goes after it), or below the last row (the end of the top level); where a drop does
+// nothing (on the node itself, inside it) no line shows. Drags from elsewhere are refused.
 class MenuTreeView : public QAbstractItemView {
     Q_OBJECT
 
@@ -63,9 +64,15 @@ public:
     void setChangeReports(bool on) { m_reports = on; }
     QModelIndex draggedIndex() const { return m_dragged; }
 
-    // The target a drop of `dragged` at a point of the viewport would go before; invalid where a
-    // drop does nothing.
-    QModelIndex dropTargetAt(const QModelIndex& dragged, const QPoint& at) const;
+    // Where a drop of `dragged` at a point of the viewport puts it: directly before the node
+    // under the point; after the last node of a list, on the lower half of that node's row while
+    // no children of it show; at the end of the top level, on the empty space below the rows.
+    struct DropPlace {
+        enum class Kind { Nowhere, Before, After };
+        Kind kind = Kind::Nowhere;
+        QModelIndex node; // Before: the node it goes before; After: the node it follows
+    };
+    DropPlace dropPlaceAt(const QModelIndex& dragged, const QPoint& at) const;
     // Where the drop line is drawn now, in viewport coordinates; empty while none shows.
     QRect dropMarker() const { return m_dropMarker; }
     // Shows the drop line for dragging `dragged` over a point of the viewport.
@@ -149,6 +156,9 @@ private:
     void relayout();
     // relayout() after the rows that show changed, and visibleRowsChanged.
     void rowsChanged();
+    // After a fold: a current node that no longer shows hands the current row, and the selection
+    // when it was selected, to its nearest ancestor that shows.
+    void keepCurrentShown();
     // Sends an accessibility event about the row of index, when it shows and a reader listens.
     void sendAccessibleEvent(QAccessibleEvent& event, const QModelIndex& index);
     void reportFolding(const QModelIndex& index);

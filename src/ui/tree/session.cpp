@@ -170,8 +170,10 @@ private:
 Session::Session(Project& project, QObject* parent)
     : QObject(parent), m_project(project), m_model(std::make_unique<MenuTreeModel>(project.tree())),
       m_undo(std::make_unique<QUndoStack>()) {
-    m_model->setEditHandler(
-        [this](NodeId node, const QString& text) { setText(node, text.toStdString()); });
+    m_model->setEditHandler([this](NodeId node, const QString& text) {
+        setText(node, text.toStdString());
+        Q_EMIT captionEdited(node);
+    });
     connect(m_undo.get(), &QUndoStack::cleanChanged, this,
             [this](bool clean) { m_project.setModified(!clean); });
 }

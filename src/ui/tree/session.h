@@ -76,6 +76,8 @@ Q_SIGNALS:
     void selectionRequested(tarvinex::NodeId node);
     // A step put the options back as they were, or as a change left them.
     void optionsReplaced();
+    // A caption edited in place became the node's Item text (one step).
+    void captionEdited(tarvinex::NodeId node);
 
 private:
     void pushWholeTree(const QString& action, TreeCopy before);

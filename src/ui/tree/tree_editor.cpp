@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
@@ -55,6 +56,14 @@ void TreeEditor::connectControls() {
             });
     connect(&m_session, &Session::selectionRequested, this,
             [this](NodeId node) { handle([&] { selectNode(node); }); });
+    // A caption edited in place is the selected node's new text: the fields show it at once, so
+    // that the next keystroke in a field composes from it.
+    connect(&m_session, &Session::captionEdited, this, [this](NodeId node) {
+        handle([&] {
+            if (node == selectedNode())
+                MenuTreeClick();
+        });
+    });
 
     // Typed or set by the program: every change composes, unless the refresh fills the fields.
     const std::pair<QLineEdit*, ItemField> edits[] = {
@@ -107,6 +116,12 @@ void TreeEditor::connectControls() {
     onEntry(e.importPage, [this] { ImportPageClick(); });
     onEntry(e.importNav, [this] { ImportNavClick(); });
 
+    // The tree's menu greys out what cannot apply to the selected node while it shows; the keys
+    // of its entries work as before once it closes (Del with nothing selected says so).
+    QMenu* treeMenu = m_page.treeMenu();
+    connect(treeMenu, &QMenu::aboutToShow, this, [this] { enableTreeEntries(true); });
+    connect(treeMenu, &QMenu::aboutToHide, this, [this] { enableTreeEntries(false); });
+
     // The undo entries are usable exactly when there is something to undo or redo.
     QUndoStack* stack = m_session.undoStack();
     for (QAction* undo : {e.undo, e.undo2}) {
@@ -119,6 +134,18 @@ void TreeEditor::connectControls() {
         redo->setEnabled(stack->canRedo());
         connect(stack, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
     }
+}
+
+void TreeEditor::enableTreeEntries(bool forSelection) {
+    const StructurePage::Entries& e = m_page.entries();
+    const MenuTree& tree = m_session.tree();
+    const NodeId node = forSelection ? selectedNode() : kNoNode;
+    const bool all = !forSelection;
+    e.deleteItem->setEnabled(all || node != kNoNode);
+    e.moveUp->setEnabled(all || (node != kNoNode && tree.previousSibling(node) != kNoNode));
+    e.moveDown->setEnabled(all || (node != kNoNode && tree.nextSibling(node) != kNoNode));
+    e.moveIn->setEnabled(all || (node != kNoNode && tree.previousSibling(node) != kNoNode));
+    e.moveOut->setEnabled(all || (node != kNoNode && tree.parent(node) != kNoNode));
 }
 
 bool TreeEditor::eventFilter(QObject* watched, QEvent* event) {
@@ -328,14 +355,21 @@ bool TreeEditor::MenuTreeDragOver() const {
 void TreeEditor::MenuTreeDragDrop(const QModelIndex& dragged, const QPoint& at) {
     MenuTreeView* view = m_page.tree();
     const MenuTreeModel* model = m_session.model();
+    const MenuTreeView::DropPlace place = view->dropPlaceAt(dragged, at);
     const NodeId node = model->nodeOf(dragged);
-    const NodeId target = model->nodeOf(view->indexAt(at));
-    if (node == kNoNode || target == kNoNode || m_session.tree().isInSubtree(target, node))
+    const NodeId target = model->nodeOf(place.node);
+    if (place.kind == MenuTreeView::DropPlace::Kind::Nowhere || node == kNoNode ||
+        target == kNoNode)
         return;
     // No refresh runs during the move; the moved node stays selected.
     view->setChangeReports(false);
     const auto reportsBack = qScopeGuard([view] { view->setChangeReports(true); });
-    m_session.moveBefore(node, target);
+    if (place.kind == MenuTreeView::DropPlace::Kind::Before) {
+        m_session.moveBefore(node, target);
+    } else {
+        const NodeId parent = m_session.tree().parent(target);
+        m_session.moveNode(node, parent, m_session.tree().childCount(parent), tr("Move Item"));
+    }
     if (const NodeId parent = m_session.tree().parent(node); parent != kNoNode)
         view->expand(model->indexOf(parent));
 }
@@ -419,6 +453,11 @@ void TreeEditor::loadTreeFile(const std::string& path) {
     m_loadTreeDialog.initialDir = QFileInfo(fromLocalPath(path)).absolutePath() + QLatin1Char('/');
     m_session.changeWholeTree(tr("Load Tree"), [&] { m_session.project().loadTree(path); });
     m_session.markSaved();
+    // The file loaded is the one Save Tree offers and the settings remember, so that saving
+    // writes back to it. A load that failed half-way leaves the name as it was: saving the part
+    // that was read over the file would lose the rest of it.
+    m_session.project().setRememberedTreeFile(
+        std::filesystem::absolute(path).lexically_normal().string());
     if (const NodeId first = m_session.tree().firstTopLevel(); first != kNoNode)
         makeCurrent(first);
 }
@@ -482,9 +521,7 @@ void TreeEditor::ImportNavClick() {
 
 void TreeEditor::openTreeFile(const std::string& path) {
     // Relative to the folder the program was started in, which a later run need not share.
-    const std::string absolute = std::filesystem::absolute(path).lexically_normal().string();
-    loadTreeFile(absolute);
-    m_session.project().setRememberedTreeFile(absolute);
+    loadTreeFile(std::filesystem::absolute(path).lexically_normal().string());
 }
 
 } // namespace tarvinex::ui

@@ -66,10 +66,11 @@ public:
     void SaveItemsClick();
     void LoadItemsClick();
     // Loads a tree file as Load Tree loads the file chosen in its dialog: one undo step, the
-    // first node selected, the load dialog reopening in the file's folder.
+    // first node selected, the load dialog reopening in the file's folder. The file, by its
+    // absolute path, becomes the remembered tree file (the name Save Tree offers), unless the load
+    // fails.
     void loadTreeFile(const std::string& path);
-    // A tree file named on the command line: loaded as above from its absolute path, which then
-    // becomes the remembered tree file, unless the load fails.
+    // A tree file named on the command line, relative to the current folder: loaded as above.
     void openTreeFile(const std::string& path);
     // Shows the save-tree dialog and saves the tree to the chosen file, which becomes the
     // remembered tree file. False when the dialog was cancelled.
@@ -99,6 +100,9 @@ private:
     template <class F>
     void handle(F&& handler);
     void connectControls();
+    // forSelection: the entries of the tree's menu that apply to the selected node are enabled,
+    // the others greyed; otherwise all are enabled.
+    void enableTreeEntries(bool forSelection);
     // Makes node the CurrentNode and the one selected node, unfolding its ancestors to show it.
     void makeCurrent(NodeId node);
     // Fills the five fields without composing.
