@@ -11,8 +11,8 @@
  * Nothing else on the page is touched. The menu follows the WAI-ARIA menubar pattern: Tab reaches
  * it, the arrow keys, Home, End, Enter, Space, Escape and typed letters move through it.
  *
- * The file reads in four sections: the parameters, the items, drawing the menu bar and its keyboard.
- * The first two are plain functions that need no page; Node loads them for the tests (the end of
+ * The file reads in five sections: the parameters, the items, drawing the menu bar, its popups and
+ * its keyboard. The first two are plain functions that need no page; Node loads them for the tests (the end of
  * the file hands them over when there is no window).
  *
  * Written for Tarvinex. Plain JavaScript, no dependencies, no build step.
@@ -290,6 +290,16 @@
         return node.items;
     }
 
+    function hasSubmenu(node) {
+        return !!(node && node.children && itemsOf(node).length);
+    }
+
+    // The bar button an item is under (the item itself on the bar).
+    function topOf(node) {
+        while (node.depth > 0) node = node.parent;
+        return node;
+    }
+
     // The entry that carries an item's own link at the top of its submenu.
     function ownPageEntry(item) {
         const entry = scanEntry('');
@@ -546,39 +556,21 @@ li { display: block; margin: 0; padding: 0; }
 
     const now = () => (window.performance && performance.now ? performance.now() : Date.now());
 
-    // One menu bar: the drawing, the popups and their places, focus, the mouse.
+    // One menu bar: the drawing, focus, activation and the mouse. Its popups (Popups) and its keys
+    // (MenuKeys) are helpers of their own; the keys ask the bar for what they do.
 
     class MenuBar {
         constructor(applet) {
             const started = now();
             this.applet = applet;
-            const s = readSettings(readParams(applet), document.baseURI);
-            this.horizontal = s.horizontal;
-            this.popupOver = s.popupOver;
-            this.border3d = s.border3d;
-            this.align = s.align;
-            this.buttonType = s.buttonType;
-            this.arrows = s.arrows;
-            this.solidArrows = s.solidArrows;
-            this.colours = s.colours;
-            this.textShadow = s.textShadow;
-            this.font = s.font;
-            this.systemSubFont = s.systemSubFont;
-            this.statusString = s.statusString;
-            this.statusLink = s.statusLink;
-            this.backPic = s.backPic;
-            this.clickSound = s.clickSound;
-            this.overSound = s.overSound;
-            this.label = s.label;
+            this.settings = readSettings(readParams(applet), document.baseURI);
 
-            const entries = parseEntries(s.menuItems);
+            const entries = parseEntries(this.settings.menuItems);
             this.itemCount = entries.length;
             this.root = buildTree(entries);
-            this.open = []; // the expanded items, one per level from the bar down
             this.hoverTimer = 0;
             this.leaveTimer = 0;
             this.hovered = null;
-            this.clicked = null; // the item whose submenu a click opened
             this.arrowTemplates = {};
             this.keys = new MenuKeys(this);
 
@@ -589,6 +581,7 @@ li { display: block; margin: 0; padding: 0; }
 
         build() {
             const applet = this.applet;
+            const s = this.settings;
             const host = document.createElement('ap-menu');
             this.host = host;
             const width = dimension(applet.getAttribute('width'));
@@ -602,29 +595,24 @@ li { display: block; margin: 0; padding: 0; }
 
             const bar = document.createElement('ul');
             this.bar = bar;
-            bar.className = 'bar bt' + this.buttonType + (this.horizontal ? '' : ' vertical') +
-                (this.border3d ? ' b3d' : '') + (this.systemSubFont ? ' sysfont' : '');
+            bar.className = 'bar bt' + s.buttonType + (s.horizontal ? '' : ' vertical') +
+                (s.border3d ? ' b3d' : '') + (s.systemSubFont ? ' sysfont' : '');
             this.applyLook(bar);
             const top = itemsOf(this.root);
             if (top.length) {
                 host.setAttribute('role', 'navigation');
-                host.setAttribute('aria-label', this.label);
+                host.setAttribute('aria-label', s.label);
                 bar.setAttribute('role', 'menubar');
-                bar.setAttribute('aria-label', this.label);
+                bar.setAttribute('aria-label', s.label);
                 this.updateOrientation();
             }
-            // The bar is the root's popup: its buttons are built the way a submenu's items are.
-            if (!this.root.children) this.root.children = [];
-            this.root.popup = bar;
-            this.root.built = 0;
-            this.buildItems(this.root, FIRST_BAR_ITEMS);
-            if (this.root.built < this.root.children.length) this.buildLater(this.root, FIRST_BAR_ITEMS);
-            if (top.length && !top[0].el) this.finish(this.root);
-            if (top.length) top[0].el.tabIndex = 0;
-            this.tabStop = top[0] || null;
             // The status string once, for the whole bar: the tooltip over its buttons and the
             // description a screen reader gives when the focus enters the bar.
-            if (this.statusString.trim()) bar.title = this.statusString;
+            if (s.statusString.trim()) bar.title = s.statusString;
+            this.popups = new Popups(this.root, bar, shadow, s, (node, inBar) => this.makeItem(node, inBar));
+            if (top.length && !top[0].el) this.popups.finish(this.root);
+            if (top.length) top[0].el.tabIndex = 0;
+            this.tabStop = top[0] || null;
             shadow.appendChild(bar);
 
             this.listen();
@@ -633,7 +621,8 @@ li { display: block; margin: 0; padding: 0; }
         }
 
         applyLook(bar) {
-            const c = this.colours;
+            const s = this.settings;
+            const c = s.colours;
             const set = (name, value) => bar.style.setProperty(name, value);
             set('--bg', '#' + c.backcolor);
             set('--bg-hi', '#' + c.backhighcolor);
@@ -643,11 +632,11 @@ li { display: block; margin: 0; padding: 0; }
             set('--dark', shade(c.backcolor, -0.45));
             set('--light-hi', shade(c.backhighcolor, 0.55));
             set('--dark-hi', shade(c.backhighcolor, -0.45));
-            set('--ts', this.textShadow ? '1px 1px 0 #' + c.shadowcolor : 'none');
-            set('--ts-hi', this.textShadow ? '1px 1px 0 #' + c.shadowhighcolor : 'none');
-            set('--pic', this.backPic ? cssUrl(this.backPic) : 'none');
-            set('--align', this.align);
-            const f = this.font;
+            set('--ts', s.textShadow ? '1px 1px 0 #' + c.shadowcolor : 'none');
+            set('--ts-hi', s.textShadow ? '1px 1px 0 #' + c.shadowhighcolor : 'none');
+            set('--pic', s.backPic ? cssUrl(s.backPic) : 'none');
+            set('--align', s.align);
+            const f = s.font;
             bar.style.fontFamily = (f.family ? '"' + f.family + '", ' : '') + 'sans-serif';
             bar.style.fontSize = f.size + 'px';
             bar.style.fontWeight = f.bold ? 'bold' : 'normal';
@@ -655,7 +644,7 @@ li { display: block; margin: 0; padding: 0; }
         }
 
         vertical() {
-            return !this.horizontal || isCompact();
+            return !this.settings.horizontal || isCompact();
         }
 
         updateOrientation() {
@@ -667,8 +656,8 @@ li { display: block; margin: 0; padding: 0; }
         // applet showed an item's link in the status bar, the link. The status string belongs to
         // the bar, and an item's text is its name already.
         tipOf(node) {
-            if (node.depth === 0 && this.statusString.trim()) return '';
-            return this.statusLink ? node.link : '';
+            if (node.depth === 0 && this.settings.statusString.trim()) return '';
+            return this.settings.statusLink ? node.link : '';
         }
 
         arrow(down) {
@@ -686,7 +675,7 @@ li { display: block; margin: 0; padding: 0; }
                     svg.appendChild(el);
                 };
                 shape('polygon', 'face', down ? '0,2 8,2 4,7' : '2,0 7,4 2,8');
-                if (!this.solidArrows) {
+                if (!this.settings.solidArrows) {
                     // Lit from the top left, like the raised buttons.
                     shape('polyline', 'lit', down ? '4,7 0,2 8,2' : '2,8 2,0 7,4');
                     shape('polyline', 'shade', down ? '8,2 4,7' : '7,4 2,8');
@@ -696,13 +685,15 @@ li { display: block; margin: 0; padding: 0; }
             return this.arrowTemplates[key].cloneNode(true);
         }
 
+        // One item of the bar (inBar) or of a submenu, as the popups ask for it.
         makeItem(node, inBar) {
             fields(node);
+            const horizontal = this.settings.horizontal;
             const li = document.createElement('li');
             if (node.sep) {
                 li.className = 'separator';
                 li.setAttribute('role', 'separator');
-                if (inBar && this.horizontal) li.setAttribute('aria-orientation', 'vertical');
+                if (inBar && horizontal) li.setAttribute('aria-orientation', 'vertical');
                 return li;
             }
             li.setAttribute('role', 'none');
@@ -742,10 +733,10 @@ li { display: block; margin: 0; padding: 0; }
             } else if (node.label) {
                 a.appendChild(document.createTextNode(node.label));
             }
-            if (this.hasSubmenu(node)) {
+            if (hasSubmenu(node)) {
                 a.setAttribute('aria-haspopup', 'true');
                 a.setAttribute('aria-expanded', 'false');
-                if (this.arrows) a.appendChild(this.arrow(inBar && this.horizontal));
+                if (this.settings.arrows) a.appendChild(this.arrow(inBar && horizontal));
             }
             const tip = this.tipOf(node);
             if (tip) a.title = tip;
@@ -756,9 +747,213 @@ li { display: block; margin: 0; padding: 0; }
             return li;
         }
 
-        hasSubmenu(node) {
-            return !!(node && node.children && itemsOf(node).length);
+        closeAll() {
+            clearTimeout(this.hoverTimer);
+            clearTimeout(this.leaveTimer);
+            this.popups.closeFrom(0);
         }
+
+        // ---- Focus ----
+
+        // The bar keeps one tab stop: the button that last had focus.
+        setTabStop(node) {
+            if (node.depth !== 0 || this.tabStop === node) return;
+            if (this.tabStop) this.tabStop.el.tabIndex = -1;
+            node.el.tabIndex = 0;
+            this.tabStop = node;
+        }
+
+        focus(node) {
+            if (!node) return;
+            if (!node.el) this.popups.finish(node.parent);
+            this.setTabStop(node);
+            node.el.focus();
+        }
+
+        focusWithin() {
+            const active = this.shadowRoot.activeElement;
+            return !!(active && nodeOfElement.has(active));
+        }
+
+        // ---- What the keys ask of the bar ----
+
+        // The buttons of the bar, in order (no separators).
+        buttons() {
+            return itemsOf(this.root);
+        }
+
+        // Puts the focus on a bar button. A submenu that was open follows to it, unless
+        // withSubmenu says whether it opens.
+        showButton(node, withSubmenu = this.popups.anyOpen()) {
+            this.focus(node);
+            if (withSubmenu) this.popups.open(node);
+        }
+
+        // Opens the item's submenu with the focus on its first item (on its last, atEnd); false
+        // for an item without a submenu.
+        enter(node, atEnd) {
+            if (!hasSubmenu(node)) return false;
+            this.popups.open(node);
+            const items = itemsOf(node);
+            this.focus(atEnd ? items[items.length - 1] : items[0]);
+            return true;
+        }
+
+        // Enter or Space: into the item's submenu, or on to its link as a click goes.
+        choose(node) {
+            if (!this.enter(node, false)) node.el.click();
+        }
+
+        // Closes the submenus from the item's level down and puts the focus on the item.
+        returnTo(node) {
+            this.popups.closeFrom(node.depth);
+            this.focus(node);
+        }
+
+        // ---- Activation ----
+
+        // A mouse click or Enter/Space on an item.
+        activate(node, event) {
+            playSound(this.settings.clickSound);
+            if (hasSubmenu(node)) {
+                const popupOver = this.settings.popupOver;
+                const isOpen = this.popups.isOpen(node);
+                // An item with a submenu and a link of its own: where the mouse-over opens the
+                // submenu, a click follows the link; elsewhere the second click does.
+                const hoverOpened = !isCompact() && (popupOver || node.depth > 0);
+                if (isOpen && node.link && (hoverOpened || this.popups.openedByClick(node))) {
+                    this.closeAll();
+                    return;
+                }
+                if (event) event.preventDefault();
+                if (isOpen && ((node.depth === 0 && !popupOver) || isCompact())) {
+                    this.popups.closeFrom(node.depth);
+                } else {
+                    this.popups.open(node, true);
+                }
+                return;
+            }
+            const inPopup = node.depth > 0;
+            this.closeAll();
+            if (inPopup) this.focus(topOf(node));
+            // The link's own default action follows: the page navigates or runs its script.
+        }
+
+        // ---- Events ----
+
+        listen() {
+            const shadow = this.shadowRoot;
+            shadow.addEventListener('click', (e) => this.onClick(e));
+            shadow.addEventListener('keydown', (e) => this.keys.onKey(e));
+            shadow.addEventListener('mouseover', (e) => this.onOver(e));
+            shadow.addEventListener('mouseout', (e) => this.onOut(e));
+            shadow.addEventListener('focusin', (e) => this.onFocus(e));
+            shadow.addEventListener('focusout', (e) => {
+                const to = e.relatedTarget;
+                if (to && !shadow.contains(to)) this.closeAll();
+            });
+            // A scrolling popup, page or window moves the popups' items.
+            shadow.addEventListener('scroll', (e) => this.popups.reposition(e.target), { capture: true, passive: true });
+            window.addEventListener('scroll', () => this.popups.reposition(), { capture: true, passive: true });
+            window.addEventListener('resize', () => this.popups.reposition(), { passive: true });
+            document.addEventListener('pointerdown', (e) => {
+                if (this.popups.anyOpen() && e.composedPath().indexOf(this.host) < 0) this.closeAll();
+            }, true);
+            isCompact();
+            if (compactQuery && compactQuery.addEventListener) {
+                compactQuery.addEventListener('change', () => {
+                    this.closeAll();
+                    this.updateOrientation();
+                });
+            }
+        }
+
+        nodeOf(target) {
+            const el = target && target.closest ? target.closest('[role="menuitem"]') : null;
+            return el ? nodeOfElement.get(el) || null : null;
+        }
+
+        onClick(e) {
+            const node = this.nodeOf(e.target);
+            if (!node) return;
+            if (e.button !== 0 || e.ctrlKey || e.metaKey || e.shiftKey) {
+                // Opening a link in a new tab or window is the browser's business.
+                if (!hasSubmenu(node)) return;
+            }
+            this.activate(node, e);
+        }
+
+        onFocus(e) {
+            const node = this.nodeOf(e.target);
+            if (!node) return;
+            this.setTabStop(node);
+        }
+
+        onOver(e) {
+            const node = this.nodeOf(e.target);
+            clearTimeout(this.leaveTimer);
+            if (!node) return;
+            clearTimeout(this.hoverTimer);
+            const before = this.hovered;
+            this.hovered = node;
+            if (before !== node) playSound(this.settings.overSound);
+            if (isCompact()) return;
+            if (this.focusWithin() && this.shadowRoot.activeElement !== node.el) node.el.focus({ preventScroll: true });
+            if (node.depth === 0) {
+                if (this.settings.popupOver || this.popups.anyOpen()) this.popups.open(node);
+                return;
+            }
+            this.hoverTimer = setTimeout(() => {
+                if (this.popups.isOpen(node.parent)) this.popups.open(node);
+            }, HOVER_DELAY);
+        }
+
+        onOut(e) {
+            const to = e.relatedTarget;
+            if (to && this.shadowRoot.contains(to)) return;
+            this.hovered = null;
+            clearTimeout(this.hoverTimer);
+            if (this.settings.popupOver && this.popups.anyOpen()) {
+                clearTimeout(this.leaveTimer);
+                this.leaveTimer = setTimeout(() => this.closeAll(), LEAVE_DELAY);
+            }
+        }
+    }
+
+    // ==== The popups =========================================================================
+
+    // The popups of one menu bar: each submenu's list, built the first time it opens (a long one
+    // in parts), placed beside its item, and which of them are open, one per level from the bar
+    // down. The bar is the root's popup: its buttons are built the way a submenu's items are, and
+    // it is always shown. The popups draw nothing themselves: makeItem(node, inBar) gives an item.
+    class Popups {
+        constructor(root, bar, shadowRoot, settings, makeItem) {
+            this.root = root;
+            this.shadowRoot = shadowRoot;
+            this.settings = settings;
+            this.makeItem = makeItem;
+            this.expanded = []; // the items whose submenus are open, one per level
+            this.clicked = null; // the item whose submenu a click opened
+            if (!root.children) root.children = [];
+            root.popup = bar;
+            root.built = 0;
+            this.buildItems(root, FIRST_BAR_ITEMS);
+            if (root.built < root.children.length) this.buildLater(root, FIRST_BAR_ITEMS);
+        }
+
+        isOpen(node) {
+            return this.expanded[node.depth] === node;
+        }
+
+        anyOpen() {
+            return this.expanded.length > 0;
+        }
+
+        openedByClick(node) {
+            return this.clicked === node;
+        }
+
+        // ---- Building ----
 
         // Submenus are built the first time they open; a long one shows its first items at once
         // and gets the rest between the next frames.
@@ -769,7 +964,7 @@ li { display: block; margin: 0; padding: 0; }
             ul.setAttribute('role', 'menu');
             ul.setAttribute('aria-label', node.label.trim() || fileTitle(node.image || '') || 'Submenu');
             // The bar's tooltip is the bar buttons', not the submenu items'.
-            if (this.bar.title) ul.title = '';
+            if (this.root.popup.title) ul.title = '';
             ul.hidden = true;
             node.popup = ul;
             node.built = 0;
@@ -794,7 +989,7 @@ li { display: block; margin: 0; padding: 0; }
             setTimeout(() => {
                 const count = node === this.root ? previous * 2 : LATER_ITEMS;
                 this.buildItems(node, count);
-                if (!isCompact() && this.open.includes(node)) this.place(node);
+                if (!isCompact() && this.isOpen(node)) this.place(node);
                 if (node.built < node.children.length) this.buildLater(node, count);
             }, 0);
         }
@@ -803,35 +998,38 @@ li { display: block; margin: 0; padding: 0; }
         finish(node) {
             if (node.popup && node.built < node.children.length) {
                 this.buildItems(node, Infinity);
-                if (!isCompact() && this.open.includes(node)) this.place(node);
+                if (!isCompact() && this.isOpen(node)) this.place(node);
             }
         }
 
         // ---- Opening and closing ----
 
-        expand(node) {
-            if (!this.hasSubmenu(node)) {
-                this.collapseFrom(node.depth);
+        // Opens the item's submenu and closes the others from its level down (all of them for an
+        // item without a submenu). byClick: a click opened it.
+        open(node, byClick) {
+            if (!hasSubmenu(node)) {
+                this.closeFrom(node.depth);
                 return;
             }
-            if (this.open[node.depth] === node) {
-                this.collapseFrom(node.depth + 1);
-                return;
+            if (this.isOpen(node)) {
+                this.closeFrom(node.depth + 1);
+            } else {
+                this.closeFrom(node.depth);
+                const popup = this.popupOf(node);
+                popup.hidden = false;
+                node.el.setAttribute('aria-expanded', 'true');
+                node.li.classList.add('open');
+                this.expanded.push(node);
+                if (!isCompact()) this.place(node);
             }
-            this.collapseFrom(node.depth);
-            const popup = this.popupOf(node);
-            popup.hidden = false;
-            node.el.setAttribute('aria-expanded', 'true');
-            node.li.classList.add('open');
-            this.open.push(node);
-            if (!isCompact()) this.place(node);
+            if (byClick) this.clicked = node;
         }
 
         // Closes the submenus of the levels from `depth` down. Focus inside them goes to the item
         // that opened the outermost one closed.
-        collapseFrom(depth) {
-            while (this.open.length > depth) {
-                const node = this.open.pop();
+        closeFrom(depth) {
+            while (this.expanded.length > depth) {
+                const node = this.expanded.pop();
                 const active = this.shadowRoot.activeElement;
                 if (active && node.popup.contains(active)) node.el.focus({ preventScroll: true });
                 node.popup.hidden = true;
@@ -842,11 +1040,7 @@ li { display: block; margin: 0; padding: 0; }
             }
         }
 
-        closeAll() {
-            clearTimeout(this.hoverTimer);
-            clearTimeout(this.leaveTimer);
-            this.collapseFrom(0);
-        }
+        // ---- Places ----
 
         // Puts a popup beside its item (below a button of a horizontal bar), inside the window.
         place(node) {
@@ -856,7 +1050,7 @@ li { display: block; margin: 0; padding: 0; }
             const view = document.compatMode === 'BackCompat' && document.body ? document.body : document.documentElement;
             const vw = view.clientWidth || window.innerWidth;
             const vh = view.clientHeight || window.innerHeight;
-            const dropDown = node.depth === 0 && this.horizontal;
+            const dropDown = node.depth === 0 && this.settings.horizontal;
             const minWidth = dropDown ? Math.round(r.width) + 'px' : '';
             if (popup.style.minWidth !== minWidth) popup.style.minWidth = minWidth;
             // The items never wrap, so the width does not depend on the place; the height is the
@@ -898,173 +1092,42 @@ li { display: block; margin: 0; padding: 0; }
         // After a scroll or a new window size: the popups follow their items. A popup that
         // scrolled moves only the popups opened from it.
         reposition(scrolled) {
-            if (isCompact() || !this.open.length) return;
+            if (isCompact() || !this.expanded.length) return;
             let from = 0;
             if (scrolled) {
-                const index = this.open.findIndex((n) => n.popup === scrolled);
+                const index = this.expanded.findIndex((n) => n.popup === scrolled);
                 if (index >= 0) from = index + 1;
             }
-            for (let i = from; i < this.open.length; i++) this.place(this.open[i]);
+            for (let i = from; i < this.expanded.length; i++) this.place(this.expanded[i]);
         }
-
-        // ---- Focus ----
-
-        // The bar keeps one tab stop: the button that last had focus.
-        setTabStop(node) {
-            if (node.depth !== 0 || this.tabStop === node) return;
-            if (this.tabStop) this.tabStop.el.tabIndex = -1;
-            node.el.tabIndex = 0;
-            this.tabStop = node;
-        }
-
-        focus(node) {
-            if (!node) return;
-            if (!node.el) this.finish(node.parent);
-            this.setTabStop(node);
-            node.el.focus();
-        }
-
-        focusWithin() {
-            const active = this.shadowRoot.activeElement;
-            return !!(active && nodeOfElement.has(active));
-        }
-
-        topOf(node) {
-            while (node.depth > 0) node = node.parent;
-            return node;
-        }
-
-        // ---- Activation ----
-
-        // A mouse click or Enter/Space on an item.
-        activate(node, event) {
-            playSound(this.clickSound);
-            if (this.hasSubmenu(node)) {
-                const isOpen = this.open[node.depth] === node;
-                // An item with a submenu and a link of its own: where the mouse-over opens the
-                // submenu, a click follows the link; elsewhere the second click does.
-                const hoverOpened = !isCompact() && (this.popupOver || node.depth > 0);
-                if (isOpen && node.link && (hoverOpened || this.clicked === node)) {
-                    this.closeAll();
-                    return;
-                }
-                if (event) event.preventDefault();
-                if (isOpen && ((node.depth === 0 && !this.popupOver) || isCompact())) {
-                    this.collapseFrom(node.depth);
-                } else {
-                    this.expand(node);
-                    this.clicked = node;
-                }
-                return;
-            }
-            const inPopup = node.depth > 0;
-            this.closeAll();
-            if (inPopup) this.focus(this.topOf(node));
-            // The link's own default action follows: the page navigates or runs its script.
-        }
-
-        // ---- Events ----
-
-        listen() {
-            const shadow = this.shadowRoot;
-            shadow.addEventListener('click', (e) => this.onClick(e));
-            shadow.addEventListener('keydown', (e) => this.keys.onKey(e));
-            shadow.addEventListener('mouseover', (e) => this.onOver(e));
-            shadow.addEventListener('mouseout', (e) => this.onOut(e));
-            shadow.addEventListener('focusin', (e) => this.onFocus(e));
-            shadow.addEventListener('focusout', (e) => {
-                const to = e.relatedTarget;
-                if (to && !shadow.contains(to)) this.closeAll();
-            });
-            // A scrolling popup, page or window moves the popups' items.
-            shadow.addEventListener('scroll', (e) => this.reposition(e.target), { capture: true, passive: true });
-            window.addEventListener('scroll', () => this.reposition(), { capture: true, passive: true });
-            window.addEventListener('resize', () => this.reposition(), { passive: true });
-            document.addEventListener('pointerdown', (e) => {
-                if (this.open.length && e.composedPath().indexOf(this.host) < 0) this.closeAll();
-            }, true);
-            isCompact();
-            if (compactQuery && compactQuery.addEventListener) {
-                compactQuery.addEventListener('change', () => {
-                    this.closeAll();
-                    this.updateOrientation();
-                });
-            }
-        }
-
-        nodeOf(target) {
-            const el = target && target.closest ? target.closest('[role="menuitem"]') : null;
-            return el ? nodeOfElement.get(el) || null : null;
-        }
-
-        onClick(e) {
-            const node = this.nodeOf(e.target);
-            if (!node) return;
-            if (e.button !== 0 || e.ctrlKey || e.metaKey || e.shiftKey) {
-                // Opening a link in a new tab or window is the browser's business.
-                if (!this.hasSubmenu(node)) return;
-            }
-            this.activate(node, e);
-        }
-
-        onFocus(e) {
-            const node = this.nodeOf(e.target);
-            if (!node) return;
-            this.setTabStop(node);
-        }
-
-        onOver(e) {
-            const node = this.nodeOf(e.target);
-            clearTimeout(this.leaveTimer);
-            if (!node) return;
-            clearTimeout(this.hoverTimer);
-            const before = this.hovered;
-            this.hovered = node;
-            if (before !== node) playSound(this.overSound);
-            if (isCompact()) return;
-            if (this.focusWithin() && this.shadowRoot.activeElement !== node.el) node.el.focus({ preventScroll: true });
-            if (node.depth === 0) {
-                if (this.popupOver || this.open.length) this.expand(node);
-                return;
-            }
-            this.hoverTimer = setTimeout(() => {
-                if (this.open[node.depth - 1] === node.parent) this.expand(node);
-            }, HOVER_DELAY);
-        }
-
-        onOut(e) {
-            const to = e.relatedTarget;
-            if (to && this.shadowRoot.contains(to)) return;
-            this.hovered = null;
-            clearTimeout(this.hoverTimer);
-            if (this.popupOver && this.open.length) {
-                clearTimeout(this.leaveTimer);
-                this.leaveTimer = setTimeout(() => this.closeAll(), LEAVE_DELAY);
-            }
-        }
-
     }
 
     // ==== The keyboard =======================================================================
 
     const TYPE_AHEAD_PAUSE = 600; // ms after which typed letters start a new search
 
-    // The keys of the WAI-ARIA menubar pattern for one menu bar.
+    // The item `step` places along from node in its menu's items, round the end.
+    function neighbour(items, node, step) {
+        return items[(items.indexOf(node) + step + items.length) % items.length];
+    }
+
+    // The keys of the WAI-ARIA menubar pattern for one menu bar. They read the tree and ask the
+    // bar to move the focus and to open and close submenus.
     class MenuKeys {
-        constructor(menu) {
-            this.menu = menu;
+        constructor(bar) {
+            this.bar = bar;
             this.typed = '';
             this.typedAt = 0;
         }
 
         onKey(e) {
-            const node = this.menu.nodeOf(e.target);
+            const node = this.bar.nodeOf(e.target);
             if (!node || e.altKey || e.ctrlKey || e.metaKey) return;
             const key = e.key;
             if (key === 'Tab') {
                 // Leaves the menu from its bar button, so that the next stop is the page's.
-                if (node.depth > 0) this.menu.focus(this.menu.topOf(node));
-                this.menu.closeAll();
+                if (node.depth > 0) this.bar.focus(topOf(node));
+                this.bar.closeAll();
                 return;
             }
             const handled = node.depth === 0 ? this.barKey(node, key) : this.menuKey(node, key);
@@ -1074,47 +1137,38 @@ li { display: block; margin: 0; padding: 0; }
             }
         }
 
-        openAndEnter(node, last) {
-            this.menu.expand(node);
-            const items = itemsOf(node);
-            this.menu.focus(last ? items[items.length - 1] : items[0]);
-        }
-
         barKey(node, key) {
-            const vertical = this.menu.vertical();
-            const items = itemsOf(this.menu.root);
+            const vertical = this.bar.vertical();
+            const buttons = this.bar.buttons();
             const next = vertical ? 'ArrowDown' : 'ArrowRight';
             const prev = vertical ? 'ArrowUp' : 'ArrowLeft';
             const into = vertical ? 'ArrowRight' : 'ArrowDown';
             switch (key) {
                 case next:
-                    this.moveInBar(node, 1);
+                    this.bar.showButton(neighbour(buttons, node, 1));
                     return true;
                 case prev:
-                    this.moveInBar(node, -1);
+                    this.bar.showButton(neighbour(buttons, node, -1));
                     return true;
                 case 'Home':
-                case 'End': {
-                    const target = key === 'Home' ? items[0] : items[items.length - 1];
-                    const wasOpen = this.menu.open.length > 0;
-                    this.menu.focus(target);
-                    if (wasOpen) this.menu.expand(target);
+                    this.bar.showButton(buttons[0]);
                     return true;
-                }
+                case 'End':
+                    this.bar.showButton(buttons[buttons.length - 1]);
+                    return true;
                 case into:
-                    if (this.menu.hasSubmenu(node)) this.openAndEnter(node, false);
+                    this.bar.enter(node, false);
                     return true;
                 case 'ArrowUp':
                     // Only reached in a horizontal bar: opens the submenu at its last item.
-                    if (this.menu.hasSubmenu(node)) this.openAndEnter(node, true);
+                    this.bar.enter(node, true);
                     return true;
                 case 'Enter':
                 case ' ':
-                    if (this.menu.hasSubmenu(node)) this.openAndEnter(node, false);
-                    else node.el.click();
+                    this.bar.choose(node);
                     return true;
                 case 'Escape':
-                    this.menu.closeAll();
+                    this.bar.closeAll();
                     return true;
                 default:
                     return this.letterKey(node, key);
@@ -1123,79 +1177,54 @@ li { display: block; margin: 0; padding: 0; }
 
         menuKey(node, key) {
             const items = itemsOf(node.parent);
-            const index = items.indexOf(node);
-            const barIsHorizontal = !this.menu.vertical();
+            const barIsHorizontal = !this.bar.vertical();
             switch (key) {
                 case 'ArrowDown':
-                    this.menu.focus(items[(index + 1) % items.length]);
+                    this.bar.focus(neighbour(items, node, 1));
                     return true;
                 case 'ArrowUp':
-                    this.menu.focus(items[(index - 1 + items.length) % items.length]);
+                    this.bar.focus(neighbour(items, node, -1));
                     return true;
                 case 'Home':
-                    this.menu.focus(items[0]);
+                    this.bar.focus(items[0]);
                     return true;
                 case 'End':
-                    this.menu.focus(items[items.length - 1]);
+                    this.bar.focus(items[items.length - 1]);
                     return true;
                 case 'ArrowRight':
-                    if (this.menu.hasSubmenu(node)) {
-                        this.openAndEnter(node, false);
-                    } else if (barIsHorizontal) {
-                        const top = this.menu.topOf(node);
-                        this.menu.closeAll();
-                        this.moveInBar(top, 1);
-                        this.menu.expand(this.menu.tabStop);
-                    }
+                    if (!this.bar.enter(node, false) && barIsHorizontal) this.nextSubmenu(node, 1);
                     return true;
                 case 'ArrowLeft':
-                    if (node.depth === 1 && barIsHorizontal) {
-                        const top = this.menu.topOf(node);
-                        this.menu.closeAll();
-                        this.moveInBar(top, -1);
-                        this.menu.expand(this.menu.tabStop);
-                    } else {
-                        this.menu.collapseFrom(node.depth - 1);
-                        this.menu.focus(node.parent);
-                    }
+                    if (node.depth === 1 && barIsHorizontal) this.nextSubmenu(node, -1);
+                    else this.bar.returnTo(node.parent);
                     return true;
                 case 'Escape':
-                    this.menu.collapseFrom(node.depth - 1);
-                    this.menu.focus(node.parent);
+                    this.bar.returnTo(node.parent);
                     return true;
                 case 'Enter':
                 case ' ':
-                    if (this.menu.hasSubmenu(node)) this.openAndEnter(node, false);
-                    else node.el.click();
+                    this.bar.choose(node);
                     return true;
                 default:
                     return this.letterKey(node, key);
             }
         }
 
+        // Right and Left in a submenu of a horizontal bar: the submenu of the next button along.
+        nextSubmenu(node, step) {
+            const button = neighbour(this.bar.buttons(), topOf(node), step);
+            this.bar.closeAll();
+            this.bar.showButton(button, true);
+        }
+
         letterKey(node, key) {
             if (key.length !== 1 || !/\S/.test(key)) return false;
             const found = this.typeAhead(node, key);
             if (found && found !== node) {
-                if (found.depth === 0) {
-                    const wasOpen = this.menu.open.length > 0;
-                    this.menu.focus(found);
-                    if (wasOpen) this.menu.expand(found);
-                } else {
-                    this.menu.collapseFrom(found.depth);
-                    this.menu.focus(found);
-                }
+                if (found.depth === 0) this.bar.showButton(found);
+                else this.bar.returnTo(found);
             }
             return true;
-        }
-
-        // Moves along the bar; a submenu that was open follows to the new button.
-        moveInBar(node, step) {
-            const items = itemsOf(this.menu.root);
-            const next = items[(items.indexOf(node) + step + items.length) % items.length];
-            const wasOpen = this.menu.open.length > 0;
-            this.menu.focus(next);
-            if (wasOpen) this.menu.expand(next);
         }
 
         typeAhead(node, key) {

@@ -20,17 +20,35 @@ CLI = os.environ.get("TARVINEX_CLI", "tarvinex-cli")
 CHROMIUM = os.environ.get("TARVINEX_CHROMIUM", "/usr/bin/chromium")
 CHROMEDRIVER = os.environ.get("TARVINEX_CHROMEDRIVER", "/usr/bin/chromedriver")
 
-# Runs before every page's own scripts: collects script errors, and records sounds instead of
-# playing them.
+# Runs before every page's own scripts: collects script errors, records sounds instead of
+# playing them, and keeps the timers that have not run yet (window.__timers), so that a test can
+# wait until everything the page put off has happened.
 PAGE_PROBE = """
 window.__errors = [];
-addEventListener('error', e => __errors.push(String(e.message)));
-addEventListener('unhandledrejection', e => __errors.push(String(e.reason)));
+addEventListener('error', e => __errors.push(String((e.error && e.error.message) || e.message)));
+addEventListener('unhandledrejection', e => __errors.push(String((e.reason && e.reason.message) || e.reason)));
 window.__played = [];
 HTMLMediaElement.prototype.play = function () {
     __played.push(this.src.split('/').pop());
     return Promise.resolve();
 };
+(() => {
+    const timers = window.__timers = new Set();
+    const set = window.setTimeout.bind(window), clear = window.clearTimeout.bind(window);
+    window.setTimeout = function (callback, delay, ...args) {
+        if (typeof callback !== 'function') return set(callback, delay, ...args);
+        const id = set(function () {
+            timers.delete(id);
+            callback.apply(this, args);
+        }, delay);
+        timers.add(id);
+        return id;
+    };
+    window.clearTimeout = function (id) {
+        timers.delete(id);
+        clear(id);
+    };
+})();
 """
 
 # The options of the worked example, as command-line settings.
@@ -71,14 +89,17 @@ class Browser:
     def __init__(self, width=1000, height=700):
         options = webdriver.ChromeOptions()
         options.binary_location = CHROMIUM
+        # File pages may reach each other, as a page and its script on one web server do: the
+        # message of a script's error is not hidden as another address's ("Script error.").
         for arg in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
                     "--hide-scrollbars", "--force-device-scale-factor=1",
-                    f"--window-size={width},{height}"):
+                    "--allow-file-access-from-files", f"--window-size={width},{height}"):
             options.add_argument(arg)
         self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
         self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": PAGE_PROBE})
         self.folder = tempfile.TemporaryDirectory(prefix="tarvinex-web-")
         self.pages = 0
+        self.left_errors = []  # of the pages left behind
 
     def close(self):
         self.driver.quit()
@@ -119,9 +140,12 @@ class Browser:
                 f.write(text)
         return folder
 
-    def open(self, folder, page="index.htm"):
+    def open(self, folder, page="index.htm", menu=True):
+        """Opens the page and, unless menu is false, waits for its menu."""
+        self.keep_errors()
         self.driver.get("file://" + os.path.join(folder, page))
-        self.wait_for("return !!window.apMenu && apMenu.menus.length > 0")
+        if menu:
+            self.wait_for("return !!window.apMenu && apMenu.menus.length > 0")
 
     def load(self, tree=(), settings=None, **kwargs):
         folder = self.make_page(tree, settings, **kwargs)
@@ -134,14 +158,25 @@ class Browser:
         return self.driver.execute_script(JS_HELPERS + body, *args)
 
     def wait_for(self, condition, *args, timeout=5.0):
+        """Runs the script until it returns something true, and returns that."""
+        return self.wait_until(lambda: self.js(condition, *args), condition, timeout)
+
+    @staticmethod
+    def wait_until(check, what, timeout=5.0):
+        """Calls check until it returns something true, and returns that."""
         end = time.monotonic() + timeout
         while True:
-            value = self.js(condition, *args)
+            value = check()
             if value:
                 return value
             if time.monotonic() > end:
-                raise AssertionError("timed out waiting for: " + condition)
+                raise AssertionError("timed out waiting for: " + what)
             time.sleep(0.02)
+
+    def settle(self):
+        """Waits until every timer the page has set has run or been cleared: what the menu does
+        later (a submenu that follows the mouse, menus that close after it left) has happened."""
+        self.wait_for("return window.__timers.size === 0")
 
     def item(self, label, menu=0):
         return self.js("return item(arguments[0], arguments[1])", label, menu)
@@ -152,7 +187,10 @@ class Browser:
     def focus_path(self):
         return self.js("return focusPath()")
 
+    # A key or a click may follow a link: the errors of the page so far are kept first.
+
     def keys(self, *keys):
+        self.keep_errors()
         chain = ActionChains(self.driver)
         for k in keys:
             chain.send_keys(k)
@@ -166,6 +204,7 @@ class Browser:
         ActionChains(self.driver).move_to_element(element).perform()
 
     def click(self, element):
+        self.keep_errors()
         ActionChains(self.driver).move_to_element(element).click().perform()
 
     def move_away(self):
@@ -175,8 +214,16 @@ class Browser:
         actions.w3c_actions.pointer_action.move_to_location(width - 2, height - 2)
         actions.perform()
 
+    def keep_errors(self):
+        """Keeps the script errors of the page shown, before the test may leave it."""
+        self.left_errors += self.driver.execute_script(
+            "return window.__errors ? window.__errors.splice(0) : []")
+
     def errors(self):
-        return self.js("return window.__errors")
+        """The script errors since the last call: of the pages left and of the page shown."""
+        self.keep_errors()
+        found, self.left_errors = self.left_errors, []
+        return found
 
 
 _browser = None
@@ -202,6 +249,6 @@ class BrowserTest(unittest.TestCase):
         cls.browser = _browser
 
     def tearDown(self):
-        # Every page a case left behind ran without a script error.
+        # Every page a case showed ran without a script error.
         self.assertEqual(self.browser.errors(), [])
 

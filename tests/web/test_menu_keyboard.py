@@ -1,6 +1,5 @@
 """Using the rendered menu: the keys of the menubar pattern, the mouse, links, scripts, sounds."""
 
-import time
 import unittest
 
 from selenium.webdriver.common.keys import Keys
@@ -86,8 +85,7 @@ class KeyboardWalk(BrowserTest):
         ])
         self.assertEqual(b.js(tab_stops), ["Products"])
         # Space opens a submenu; Enter follows an item's link.
-        time.sleep(0.7)  # lets the type-ahead forget
-        self.walk([(["s", "s", " "], "Products > Software > Software", ["Products", "Software"]),
+        self.walk([([Keys.HOME, DOWN, " "], "Products > Software > Software", ["Products", "Software"]),
                    ([DOWN], "Products > Software > Tools", ["Products", "Software"])])
         b.keys(Keys.ENTER)
         b.wait_for("return location.href.endsWith('/tools.html')")
@@ -141,9 +139,8 @@ class Mouse(BrowserTest):
         first_window = b.driver.current_window_handle
         b.click(b.item("Products"))
         b.click(b.item("Hardware"))                        # _blank: a new window
-        b.wait_for("return true")
+        b.wait_until(lambda: len(b.driver.window_handles) == 2, "a second window")
         handles = b.driver.window_handles
-        self.assertEqual(len(handles), 2)
         self.assertEqual(b.js("return items().filter(e => e.getAttribute('aria-expanded') "
                               "=== 'true').length"), 0)
         b.driver.switch_to.window([h for h in handles if h != first_window][0])
@@ -178,7 +175,7 @@ class Mouse(BrowserTest):
         b.load(TREE, {})
         menu_open = "return !!item('Software') && !item('Software').closest('[role=menu]').hidden"
         b.hover(b.item("Products"))
-        time.sleep(0.2)
+        b.settle()
         self.assertFalse(b.js(menu_open))                  # no popup on mouse-over
         b.click(b.item("Products"))
         self.assertTrue(b.js(menu_open))
@@ -189,7 +186,7 @@ class Mouse(BrowserTest):
         self.assertEqual(b.js("return item('About').getAttribute('aria-expanded')"), "false")
         b.click(b.item("Products"))
         b.move_away()
-        time.sleep(0.6)
+        b.settle()
         self.assertTrue(b.js(menu_open))                   # stays while the mouse is away
         b.driver.find_element("tag name", "html").click()  # a click elsewhere closes it
         self.assertFalse(b.js(menu_open))
@@ -202,7 +199,7 @@ class Mouse(BrowserTest):
         b.hover(b.item("Software"))
         b.wait_for("return item('Software').getAttribute('aria-expanded') === 'true'")
         b.hover(b.item("Tools"))
-        time.sleep(0.2)
+        b.settle()
         self.assertEqual(b.js("return item('Software').getAttribute('aria-expanded')"), "true")
         b.move_away()
         b.wait_for("return item('Products').getAttribute('aria-expanded') === 'false'")

@@ -478,5 +478,32 @@ class NarrowScreen(BrowserTest):
         self.assertEqual(b.focus_path(), "Products > Products")
 
 
+class ScriptErrors(BrowserTest):
+    """The harness: a script error on any page a case shows fails the case."""
+
+    def test_a_script_error_reaches_the_case_however_the_page_throws_it(self):
+        b = self.browser
+        # How the page's script fails, the script in place of the menu's, the message, and
+        # whether the case moves on to another page before it asks.
+        rows = [
+            ("while the page loads", 'throw new Error("thrown while loading");',
+             "thrown while loading", False),
+            ("in a later task", 'setTimeout(() => { throw new Error("thrown in a timer"); }, 0);',
+             "thrown in a timer", False),
+            ("as a rejection nobody handles", 'Promise.reject(new Error("never handled"));',
+             "never handled", False),
+            ("on a page the case has left", 'throw new Error("left behind");', "left behind", True),
+        ]
+        for how, script, message, leave in rows:
+            with self.subTest(how):
+                b.open(b.make_page(TREE, {}, extra_files={"apmenu.js": script}), menu=False)
+                if leave:
+                    b.load(TREE, {})
+                errors = []
+                b.wait_until(lambda: errors.extend(b.errors()) or errors, "the error " + how)
+                self.assertEqual(len(errors), 1, errors)
+                self.assertIn(message, errors[0])
+
+
 if __name__ == "__main__":
     unittest.main()

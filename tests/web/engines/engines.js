@@ -9,7 +9,11 @@
 // await engine.open(url);                       // waits for the page's load event
 // await engine.run((a, b) => ..., a, b);        // a function run in the page; its result
 // await engine.press('ArrowDown', 'Enter');     // keys as a user types them
+// await engine.takeErrors();                    // the script errors of the pages since the last call
 // await engine.close();
+//
+// Chromium and Firefox report script errors over their protocols. WebKitGTK's classic WebDriver
+// does not: its pages must carry engine.pageProbe, a script that collects them, in their head.
 //
 // The packages come from the build tree's node folder (NODE_PATH), where the tests' npm step
 // installed them from tests/web/package-lock.json.
@@ -48,18 +52,19 @@ const CHROMIUM_ARGS = [
 const WIDTH = 1000;
 const HEIGHT = 700;
 
-// Collects script errors of the pages an engine opens (where the protocol reports them).
-function collectErrors(page, errors) {
-    page.on('pageerror', (e) => errors.push(String(e && e.message ? e.message : e)));
-}
-
 class PuppeteerEngine {
     constructor(name, browser, page) {
         this.name = name;
         this.browser = browser;
         this.page = page;
+        this.pageProbe = '';
+        // Uncaught exceptions and rejections nobody handled, of every page the tab shows.
         this.errors = [];
-        collectErrors(page, this.errors);
+        page.on('pageerror', (e) => this.errors.push(String(e && e.message ? e.message : e)));
+    }
+
+    async takeErrors() {
+        return this.errors.splice(0);
     }
 
     async open(url) {
@@ -125,16 +130,37 @@ function seleniumKey(Key, name) {
     return keys[name] || name;
 }
 
+// Run in a page before its own scripts: keeps its uncaught exceptions and the rejections nobody
+// handled for the harness to read.
+const ERROR_PROBE = "window.__pageErrors = [];" +
+    "addEventListener('error', (e) => __pageErrors.push(String((e.error && e.error.message) || e.message)));" +
+    "addEventListener('unhandledrejection', (e) => __pageErrors.push(String((e.reason && e.reason.message) || e.reason)));";
+
 class WebDriverEngine {
     constructor(name, driver, service, Key) {
         this.name = name;
         this.driver = driver;
         this.service = service;
         this.Key = Key;
-        this.errors = [];
+        this.pageProbe = ERROR_PROBE;
+        this.errors = []; // of the pages left behind
+    }
+
+    // Moves the errors the shown page collected into this.errors, before the harness does
+    // anything that may leave the page. A page without the probe has none to give.
+    async keepErrors() {
+        const found = await this.driver.executeScript(
+            'return window.__pageErrors ? window.__pageErrors.splice(0) : [];');
+        this.errors.push(...found);
+    }
+
+    async takeErrors() {
+        await this.keepErrors();
+        return this.errors.splice(0);
     }
 
     async open(url) {
+        await this.keepErrors();
         await this.driver.get(url);
     }
 
@@ -144,9 +170,13 @@ class WebDriverEngine {
         return this.driver.executeScript(`return (${fn}).apply(null, arguments);`, ...args);
     }
 
+    // A key may follow a link: the errors so far are kept first, and those of the keys after them
+    // while the page is still there.
     async press(...keys) {
+        await this.keepErrors();
         for (const key of keys)
             await this.driver.actions().sendKeys(seleniumKey(this.Key, key)).perform();
+        await this.keepErrors();
     }
 
     async close() {
@@ -190,7 +220,13 @@ async function launchWebKit() {
     }
     const driver = await new Builder().usingServer(url).withCapabilities({
         browserName: 'MiniBrowser',
-        'webkitgtk:browserOptions': { binary: miniBrowser(), args: ['--automation'] },
+        // WebKit hides the message of an error thrown by a script from another file:// address
+        // ("Script error."); with file pages allowed to reach each other, as a page and its script
+        // on one web server are, the harness gets the message.
+        'webkitgtk:browserOptions': {
+            binary: miniBrowser(),
+            args: ['--automation', '--allow-file-access-from-file-urls=true'],
+        },
     }).build();
     await driver.manage().window().setRect({ width: WIDTH, height: HEIGHT });
     return new WebDriverEngine('webkit', driver, service, Key);

@@ -38,22 +38,30 @@ function installHelpers() {
     return true;
 }
 
+// Asks check() until it answers something true, and returns that; what() names the wait.
+async function until(check, what) {
+    const end = Date.now() + 5000;
+    for (;;) {
+        const value = await check();
+        if (value) return value;
+        if (Date.now() > end) throw new Error(`timed out waiting for ${what()}`);
+        await new Promise((r) => setTimeout(r, 20));
+    }
+}
+
 // Runs fn in the page until it returns something true. A page that is being replaced (a link
 // followed) may refuse a run; the next try goes to the new page.
 async function waitFor(engine, fn, ...args) {
-    const end = Date.now() + 5000;
-    for (;;) {
-        let value = false;
-        let refused = null;
+    let refused = null;
+    const run = async () => {
         try {
-            value = await engine.run(fn, ...args);
+            return await engine.run(fn, ...args);
         } catch (e) {
             refused = e;
+            return false;
         }
-        if (value) return value;
-        if (Date.now() > end) throw new Error(`timed out waiting for ${fn}` + (refused ? `: ${refused.message}` : ''));
-        await new Promise((r) => setTimeout(r, 20));
-    }
+    };
+    return until(run, () => String(fn) + (refused ? `: ${refused.message}` : ''));
 }
 
 // Colours that read well: black on white, white on dark blue when highlighted.
@@ -73,18 +81,37 @@ describe(`the menu for every reader in ${ENGINE}`, () => {
         if (pages) pages.remove();
     });
 
-    afterEach(() => {
-        // Every page a case opened ran without a script error (where the engine reports them).
-        assert.deepEqual(engine.errors.splice(0), []);
+    afterEach(async () => {
+        // Every page a case opened ran without a script error.
+        assert.deepEqual(await engine.takeErrors(), []);
     });
 
     async function load(options = {}) {
-        const url = pages.make(options);
+        const url = pages.make({ ...options, probe: engine.pageProbe });
         await engine.open(url);
         if (options.script !== false) await waitFor(engine, () => !!window.apMenu && window.apMenu.menus.length > 0);
         await engine.run(installHelpers);
         return url;
     }
+
+    it('a script error on a page reaches the harness, however the page throws it', async () => {
+        // Each row: how the page's script fails, the script in place of the menu's, the message,
+        // and whether the case moves on to another page before it asks.
+        const rows = [
+            ['while the page loads', 'throw new Error("thrown while loading");', 'thrown while loading', false],
+            ['in a later task', 'setTimeout(() => { throw new Error("thrown in a timer"); }, 0);', 'thrown in a timer', false],
+            ['as a rejection nobody handles', 'Promise.reject(new Error("never handled"));', 'never handled', false],
+            ['on a page the case has left', 'throw new Error("left behind");', 'left behind', true],
+        ];
+        for (const [how, script, message, leave] of rows) {
+            await engine.open(pages.make({ extraFiles: { 'apmenu.js': script }, probe: engine.pageProbe }));
+            if (leave) await load();
+            const errors = [];
+            await until(async () => errors.push(...(await engine.takeErrors())), () => `the error thrown ${how}`);
+            assert.equal(errors.length, 1, `${how}: ${JSON.stringify(errors)}`);
+            assert.ok(errors[0].includes(message), `${how}: ${errors[0]}`);
+        }
+    });
 
     it('Enter, Space and Down open a submenu at an entry that carries its item\'s own link', async () => {
         const url = await load({ extraFiles: { 'products.html': target('products') } });

@@ -23,8 +23,8 @@ const WORKED_TREE = [
 
 // A page with a language, a title and landmarks around the applet, for the accessibility
 // engine, which asks the same of the page as of the menu.
-const PAGE_HEAD = '<!DOCTYPE html>\n<html lang="en">\n<head><meta charset="utf-8">' +
-    '<title>Menu test</title></head>\n<body>\n<header>';
+const pageHead = (probe) => '<!DOCTYPE html>\n<html lang="en">\n<head><meta charset="utf-8">' +
+    `<title>Menu test</title>${probe ? `<script>${probe}</script>` : ''}</head>\n<body>\n<header>`;
 const PAGE_FOOT = '</header>\n<main><h1>Menu test</h1><p>The page.</p></main>\n</body>\n</html>';
 
 class Pages {
@@ -35,16 +35,17 @@ class Pages {
 
     // Writes the tree file and runs tarvinex-cli generate with the settings (on top of Default
     // Settings when defaults is set) and the page around the applet; puts apmenu.js and the
-    // extra files beside the page. Returns the page's file URL.
+    // extra files beside the page. probe: a script that runs in the head, before the page's own
+    // (an engine's pageProbe). Returns the page's file URL.
     make({ tree = WORKED_TREE, settings = {}, params = null, script = true, defaults = false,
-        language = 1, extraFiles = {} } = {}) {
+        language = 1, extraFiles = {}, probe = '' } = {}) {
         const folder = path.join(this.root, `page${++this.count}`);
         fs.mkdirSync(folder);
         const treeFile = path.join(folder, 'menu.txt');
         fs.writeFileSync(treeFile, tree.map(([level, text]) => '\t'.repeat(level) + text + '\r\n').join(''));
         const pre = path.join(folder, 'pre.txt');
         const post = path.join(folder, 'post.txt');
-        fs.writeFileSync(pre, PAGE_HEAD);
+        fs.writeFileSync(pre, pageHead(probe));
         fs.writeFileSync(post, PAGE_FOOT);
         const page = path.join(folder, 'index.htm');
         const args = ['generate', '--tree', treeFile, '--lang', String(language), '--pre', pre,
