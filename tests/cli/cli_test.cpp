@@ -463,7 +463,7 @@ TEST_F(InstalledCli, ImportNavWarnsOnStandardError) {
                                     "</ul></li></ul></nav>");
     const ProcessResult r = run({"import", "nav", dir.file("nav.htm"), "--lang", "2"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "[A\xEF\xBC\x8C B],a.htm\r\n[Text]\r\n\t[C],c.htm,_top\r\n");
+    EXPECT_EQ(r.out, "[A\xE2\x80\x9A B],a.htm\r\n[Text]\r\n\t[C],c.htm,_top\r\n");
     EXPECT_EQ(r.err.rfind("tarvinex-cli: warning: Label \"A, B\"", 0), 0u) << r.err;
 }
 
