@@ -5,42 +5,6 @@
 
 namespace tarvinex {
 
-namespace {
-
-// For each byte: whether a label cannot carry it anywhere.
-constexpr std::array<bool, 256> kUnfitAnywhere = [] {
-    std::array<bool, 256> table{};
-    for (const LabelLookAlike& entry : kLabelLookAlikes)
-        table[static_cast<unsigned char>(entry.character)] = !entry.leadingOnly;
-    return table;
-}();
-
-bool unfitAnywhere(char c) {
-    return kUnfitAnywhere[static_cast<unsigned char>(c)];
-}
-
-bool unfitFirst(char c) {
-    for (const LabelLookAlike& entry : kLabelLookAlikes) {
-        if (entry.character == c)
-            return true;
-    }
-    return false;
-}
-
-} // namespace
-
-std::size_t firstUnfitCharacter(std::string_view label) {
-    if (label.empty())
-        return std::string_view::npos;
-    if (unfitFirst(label[0]))
-        return 0;
-    for (std::size_t i = 1; i < label.size(); ++i) {
-        if (unfitAnywhere(label[i]))
-            return i;
-    }
-    return std::string_view::npos;
-}
-
 const LabelLookAlike& lookAlikeOf(char character) {
     for (const LabelLookAlike& entry : kLabelLookAlikes) {
         if (entry.character == character)
@@ -54,7 +18,8 @@ std::string fitLabel(std::string_view label) {
     out.reserve(label.size());
     for (std::size_t i = 0; i < label.size(); ++i) {
         const char c = label[i];
-        if (i == 0 ? unfitFirst(c) : unfitAnywhere(c))
+        const auto byte = static_cast<unsigned char>(c);
+        if (i == 0 ? kUnfitBytes.atStart[byte] : kUnfitBytes.after[byte])
             out += lookAlikeOf(c).lookAlike;
         else
             out += c;

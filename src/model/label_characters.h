@@ -6,6 +6,10 @@
 #include <string>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // The characters a menu label cannot carry, and the look-alike that stands in for each.
 //
 // A label has no escape on its way to the page. The item text holds it as Label1 "[" Label2 "]"
@@ -43,8 +47,51 @@ inline constexpr std::array<LabelLookAlike, 6> kLabelLookAlikes = {{
     {'|', true, "\xC7\x80"},      // U+01C0 LATIN LETTER DENTAL CLICK
 }};
 
+// For each byte, whether a label cannot carry it at its start, and anywhere else.
+struct UnfitBytes {
+    std::array<bool, 256> atStart{};
+    std::array<bool, 256> after{};
+};
+inline constexpr UnfitBytes kUnfitBytes = [] {
+    UnfitBytes table;
+    for (const LabelLookAlike& entry : kLabelLookAlikes) {
+        const auto byte = static_cast<unsigned char>(entry.character);
+        table.atStart[byte] = true;
+        table.after[byte] = !entry.leadingOnly;
+    }
+    return table;
+}();
+
 // The place of the first character label cannot carry, or npos when it carries them all.
-std::size_t firstUnfitCharacter(std::string_view label);
+// readableEnd: how far memory may be read past the label (at least its own end). Where the
+// processor has SSE2, a label of up to sixteen bytes with that many readable is then looked at in
+// one step: the generator asks this of every item it streams.
+inline std::size_t firstUnfitCharacter(std::string_view label, const char* readableEnd = nullptr) {
+    const std::size_t size = label.size();
+    if (size == 0)
+        return std::string_view::npos;
+    const char* const p = label.data();
+    if (kUnfitBytes.atStart[static_cast<unsigned char>(p[0])])
+        return 0;
+#if defined(__SSE2__)
+    if (size <= 16 && readableEnd && readableEnd - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        __m128i hits = _mm_setzero_si128();
+        for (const LabelLookAlike& entry : kLabelLookAlikes) {
+            if (!entry.leadingOnly)
+                hits = _mm_or_si128(hits, _mm_cmpeq_epi8(v, _mm_set1_epi8(entry.character)));
+        }
+        const unsigned inLabel = (1u << size) - 1;
+        const unsigned found = static_cast<unsigned>(_mm_movemask_epi8(hits)) & inLabel;
+        return found ? static_cast<std::size_t>(__builtin_ctz(found)) : std::string_view::npos;
+    }
+#endif
+    for (std::size_t i = 1; i < size; ++i) {
+        if (kUnfitBytes.after[static_cast<unsigned char>(p[i])])
+            return i;
+    }
+    return std::string_view::npos;
+}
 
 // The entry of kLabelLookAlikes for a character firstUnfitCharacter found.
 const LabelLookAlike& lookAlikeOf(char character);

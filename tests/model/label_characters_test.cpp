@@ -33,6 +33,11 @@ class LabelRule : public testing::TestWithParam<LabelCase> {};
 TEST_P(LabelRule, FindsAndReplacesWhatALabelCannotCarry) {
     const LabelCase& c = GetParam();
     EXPECT_EQ(firstUnfitCharacter(c.label), c.firstUnfit);
+    // In a longer text, as the generator reads it: what follows the label does not count.
+    const std::string line = std::string(c.label) + "{,[]}" + std::string(16, ',');
+    EXPECT_EQ(firstUnfitCharacter(std::string_view(line).substr(0, c.label.size()),
+                                  line.data() + line.size()),
+              c.firstUnfit);
     const std::string fitted = fitLabel(c.label);
     EXPECT_EQ(fitted, c.fitted);
     EXPECT_EQ(firstUnfitCharacter(fitted), npos);
@@ -58,6 +63,8 @@ const LabelCase kLabels[] = {
      7,
      "Stra\xC3\x9F"
      "e" LOW_COMMA "x"},
+    {"sixteen bytes, the last unfit", "abcdefghijklmno}", 15, "abcdefghijklmno" RIGHT_CURLY},
+    {"longer than sixteen bytes", "abcdefghijklmnopq,", 17, "abcdefghijklmnopq" LOW_COMMA},
     {"other punctuation", "(a) <b> & \"c\" ; -", npos, "(a) <b> & \"c\" ; -"},
 };
 
