@@ -7,6 +7,7 @@
 #include "io/text_file.h"
 #include "model/contrast.h"
 #include "model/item_text.h"
+#include "model/label_characters.h"
 #include "model/menu_tree.h"
 #include "model/options.h"
 #include "store/code_files.h"
@@ -57,7 +58,8 @@ Commands:
                   line an option, the menu items and the HTML after it, each line
                   ended by CR LF; text colours that read poorly against their
                   backgrounds (a contrast below 4.5:1) give a warning on standard
-                  error
+                  error, and so does the first label that breaks the menu (one
+                  holding a comma or a square or curly bracket, or beginning with |)
   save-settings   build the options as generate does and save them as the window
                   does: the values into the settings store, the three HTML fragments
                   into their files in the data folder
@@ -284,6 +286,14 @@ void warnAboutContrast(const GeneratorOptions& options, std::ostream& err) {
         err << "tarvinex-cli: warning: " << contrastSummary(contrast) << ". " << warning << '\n';
 }
 
+// After the menu is made: the first item whose label breaks it, on standard error.
+void warnAboutLabel(const UnfitLabel& unfit, std::ostream& err) {
+    const LabelLookAlike& rule = lookAlikeOf(unfit.character);
+    err << "tarvinex-cli: warning: The label of item " << unfit.item + 1 << " \"" << unfit.text
+        << "\" " << (rule.leadingOnly ? "begins with" : "holds") << " \"" << unfit.character
+        << "\", which breaks the menu; \"" << rule.lookAlike << "\" looks the same.\n";
+}
+
 int generateCommand(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
     enum class Output { FullPage, ItemsOnly, MenuFile };
     OptionsRecipe recipe;
@@ -326,6 +336,7 @@ int generateCommand(const std::vector<std::string>& argv, std::ostream& out, std
     if (output == Output::FullPage)
         repairButtonType(options);
 
+    std::optional<UnfitLabel> unfitLabel;
     if (treePath) {
         // A tree file's lines are the tree's nodes in order: its items are made as it is read.
         std::error_code unknown;
@@ -334,17 +345,23 @@ int generateCommand(const std::vector<std::string>& argv, std::ostream& out, std
             if (output == Output::MenuFile) {
                 TreeTextGenerator generator(sink, language, unknown ? 0 : size);
                 generateFromTreeFile(generator, *treePath);
+                unfitLabel = generator.firstUnfitLabel();
             } else {
                 TreeTextGenerator generator(sink, options, mode, language, unknown ? 0 : size);
                 generateFromTreeFile(generator, *treePath);
+                unfitLabel = generator.firstUnfitLabel();
             }
         });
-    } else if (output == Output::MenuFile) {
-        emit(outPath, out, [&](CodeSink& sink) { menuItemsFileInto(sink, tree, language); });
     } else {
-        emit(outPath, out,
-             [&](CodeSink& sink) { generateInto(sink, options, tree, mode, language); });
+        if (output == Output::MenuFile)
+            emit(outPath, out, [&](CodeSink& sink) { menuItemsFileInto(sink, tree, language); });
+        else
+            emit(outPath, out,
+                 [&](CodeSink& sink) { generateInto(sink, options, tree, mode, language); });
+        unfitLabel = firstUnfitLabel(tree, language);
     }
+    if (unfitLabel)
+        warnAboutLabel(*unfitLabel, err);
     if (output == Output::FullPage)
         warnAboutContrast(options, err);
     return 0;

@@ -547,6 +547,7 @@ struct TreeTextGenerator::Impl {
     int language;
     std::string_view closing; // what follows the items when there is no page around them
     TreeLineScanner lines;
+    std::optional<UnfitLabel> unfitLabel;
     // The plain links list, written as the items pass and handed on after them.
     struct Links {
         explicit Links(int language) : list(language), out(kept, "\r\n", 1 << 16) {}
@@ -578,10 +579,20 @@ std::size_t TreeTextGenerator::items(std::string_view bytes, bool last) {
     Impl& d = *m_impl;
     d.out.setReadableEnd(bytes.data() + bytes.size());
     return d.lines.scan(bytes, last, [&](std::size_t level, std::string_view text) {
-        itemLine(d.out, level, text, d.language);
+        const LabelAndRemainder parts = labelAndRemainder(text, d.language);
+        d.out.itemLine(level, parts.label, parts.remainder);
+        if (!d.unfitLabel) {
+            const std::size_t at = firstUnfitCharacter(parts.label, bytes.data() + bytes.size());
+            if (at != std::string_view::npos)
+                d.unfitLabel = UnfitLabel{d.lines.lineCount(), std::string(text), parts.label[at]};
+        }
         if (d.links)
             d.links->list.item(d.links->out, level, text);
     });
+}
+
+const std::optional<UnfitLabel>& TreeTextGenerator::firstUnfitLabel() const {
+    return m_impl->unfitLabel;
 }
 
 void TreeTextGenerator::finish() {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "codegen/generated_code.h"
+#include "model/label_characters.h"
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -79,6 +81,8 @@ public:
     std::size_t items(std::string_view bytes, bool last);
     // Hands on what follows the items.
     void finish();
+    // The first item so far whose label, in the language generated, breaks the menu.
+    const std::optional<UnfitLabel>& firstUnfitLabel() const;
 
 private:
     struct Impl;

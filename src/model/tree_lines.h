@@ -47,6 +47,8 @@ public:
     // further bytes are ignored (reported as used).
     template <class F>
     std::size_t scan(std::string_view bytes, bool last, F&& f);
+    // The lines reported so far; inside f, the place of its line, from 0.
+    std::size_t lineCount() const { return m_lines; }
 
 private:
     // Throws the level message for a line's level and text.

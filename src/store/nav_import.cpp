@@ -2,6 +2,7 @@
 
 #include "io/error.h"
 #include "model/item_text.h"
+#include "model/label_characters.h"
 #include "store/html_document.h"
 
 #include <vector>
@@ -77,28 +78,6 @@ std::vector<const GumboNode*> subListsOf(const GumboNode* item) {
     return lists;
 }
 
-// Replaces what an item text cannot hold in a label by characters that look the same.
-std::string fitLabel(std::string label, bool& changed) {
-    std::string out;
-    for (std::size_t i = 0; i < label.size(); ++i) {
-        const char c = label[i];
-        if (c == ',') {
-            out += "\xEF\xBC\x8C"; // FULLWIDTH COMMA
-        } else if (c == '[') {
-            out += "\xEF\xBC\xBB"; // FULLWIDTH LEFT SQUARE BRACKET
-        } else if (c == ']') {
-            out += "\xEF\xBC\xBD"; // FULLWIDTH RIGHT SQUARE BRACKET
-        } else if (c == '|' && out.empty()) {
-            out += "\xEF\xBD\x9C"; // FULLWIDTH VERTICAL LINE: a leading bar reads as a level
-        } else {
-            out += c;
-            continue;
-        }
-        changed = true;
-    }
-    return out;
-}
-
 // A comma in a link would end it: written as the address escape that means the same.
 std::string fitLink(std::string_view link) {
     std::string out;
@@ -147,12 +126,11 @@ struct Builder {
         if (separator) {
             push(level, std::string(kSeparatorItem));
         } else {
-            bool changed = false;
-            const std::string fitted = fitLabel(label, changed);
-            if (changed)
+            const std::string fitted = fitLabel(label);
+            if (fitted != label)
                 result.warnings.push_back("Label \"" + label +
-                                          "\": commas and brackets, which a menu label cannot "
-                                          "hold, were written as look-alikes");
+                                          "\": commas, brackets and a leading \"|\", which a "
+                                          "menu label cannot hold, were written as look-alikes");
             std::string remainder;
             if (link) {
                 remainder = "," + fitLink(*attribute(link, "href"));

@@ -125,6 +125,57 @@ TEST(CliTest, ContrastWarning) {
     }
 }
 
+// A label the menu cannot carry: one warning line, naming the first such item of the language
+// generated, in every output; the output and the exit status stay what they were.
+TEST(CliTest, LabelWarning) {
+    TempDir dir;
+    const std::vector<std::string> readable = {
+        "--set", "BgColor=FFFFFF",     "--set", "FontColor=000000",
+        "--set", "BgColorHigh=003366", "--set", "FontColorHigh=FFFFFF"};
+    const char* const curly = "Home[Start],index.htm\r\n"
+                              "Products[Pro,dukte],p.htm\r\n"
+                              "\tHello {x} World[Hallo],h.htm\r\n";
+    const char* const bar = "|Bar[Balken]\r\n";
+    const struct {
+        const char* name;
+        const char* tree;
+        std::vector<std::string> args;
+        const char* itemLine;
+        const char* err;
+    } cases[] = {
+        {"language 1, a page", curly, readable, "{|Hello {x} World,h.htm}\r\n",
+         "tarvinex-cli: warning: The label of item 3 \"Hello {x} World[Hallo],h.htm\" holds "
+         "\"{\", which breaks the menu; \"\xE2\x9D\xB4\" looks the same.\n"},
+        {"language 2, items only",
+         curly,
+         {"--lang", "2", "--items-only"},
+         "{Pro,dukte,p.htm}\r\n",
+         "tarvinex-cli: warning: The label of item 2 \"Products[Pro,dukte],p.htm\" holds \",\", "
+         "which breaks the menu; \"\xE2\x80\x9A\" looks the same.\n"},
+        {"a leading bar, the menu file",
+         bar,
+         {"--menu-file"},
+         "{|Bar}\r\n",
+         "tarvinex-cli: warning: The label of item 1 \"|Bar[Balken]\" begins with \"|\", which "
+         "breaks the menu; \"\xC7\x80\" looks the same.\n"},
+        {"labels it can carry", kTree, readable, "{|Software,soft.html,_blank}\r\n", ""},
+    };
+    for (const auto& c : cases) {
+        writeBytes(dir.file("menu.txt"), c.tree);
+        std::vector<std::string> args = {"generate", "--tree", dir.file("menu.txt")};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ProcessResult toStdout = cli(args);
+        EXPECT_EQ(toStdout.status, 0) << c.name;
+        EXPECT_EQ(toStdout.err, c.err) << c.name;
+        EXPECT_NE(toStdout.out.find(c.itemLine), std::string::npos) << c.name;
+        args.insert(args.end(), {"-o", dir.file("page.htm")});
+        const ProcessResult toFile = cli(args);
+        EXPECT_EQ(toFile.status, 0) << c.name;
+        EXPECT_EQ(toFile.err, c.err) << c.name;
+        EXPECT_EQ(readBytes(dir.file("page.htm")), toStdout.out) << c.name;
+    }
+}
+
 TEST(CliTest, OutputModes) {
     TempDir dir;
     writeBytes(dir.file("menu.txt"), kTree);
@@ -414,6 +465,21 @@ TEST_F(InstalledCli, SaveSettingsThenGenerateStored) {
     EXPECT_EQ(r.out, "{Other}\r\n");
 }
 
+// The remembered tree, which is read whole rather than streamed, is looked at the same way.
+TEST_F(InstalledCli, StoredTreeWithALabelTheMenuCannotCarry) {
+    writeBytes(dir.file("menu.txt"), "Home[Start]\r\n\tBack}[Zur\xC3\xBC\x63k]\r\n");
+    ASSERT_EQ(run({"save-settings", "--defaults", "--set", "MRUTreeFile=" + dir.file("menu.txt"),
+                   "--set", "FontColor=000000", "--set", "BgColor=FFFFFF", "--set",
+                   "FontColorHigh=FFFFFF", "--set", "BgColorHigh=003366"})
+                  .status,
+              0);
+    const ProcessResult r = run({"generate", "--stored"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("{|Back}}\r\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err, "tarvinex-cli: warning: The label of item 2 \"Back}[Zur\xC3\xBC\x63k]\" "
+                     "holds \"}\", which breaks the menu; \"\xE2\x9D\xB5\" looks the same.\n");
+}
+
 TEST_F(InstalledCli, StoredFailures) {
     ProcessResult r = run({"generate", "--set", "MRUTreeFile=x"});
     EXPECT_EQ(r.status, 2);
@@ -463,7 +529,7 @@ TEST_F(InstalledCli, ImportNavWarnsOnStandardError) {
                                     "</ul></li></ul></nav>");
     const ProcessResult r = run({"import", "nav", dir.file("nav.htm"), "--lang", "2"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "[A\xEF\xBC\x8C B],a.htm\r\n[Text]\r\n\t[C],c.htm,_top\r\n");
+    EXPECT_EQ(r.out, "[A\xE2\x80\x9A B],a.htm\r\n[Text]\r\n\t[C],c.htm,_top\r\n");
     EXPECT_EQ(r.err.rfind("tarvinex-cli: warning: Label \"A, B\"", 0), 0u) << r.err;
 }
 

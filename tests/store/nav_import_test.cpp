@@ -63,21 +63,31 @@ const NavCase kCases[] = {
      "Home[],https://example.org/\r\n"
      "About us[],/about/\r\n"
      "\tOur team[],https://example.org/team?a=1%2C2,_blank\r\n"
-     "\tHistory \xEF\xBC\xBB"
+     "\tHistory \xE2\x81\x85" // U+2045, U+2046: square brackets with quills
      "1990\xE2\x80\x93"
-     "2020\xEF\xBC\xBD[],/about/history/,_self\r\n"
+     "2020\xE2\x81\x86[],/about/history/,_self\r\n"
      "Cart[],#\r\n",
      1},
     {"hand-written ordered list: text items, separators, the second language",
      "hand_list.htm",
      {2, {}},
      "[Chapter One],a.htm\r\n"
-     "\t[Part\xEF\xBC\x8C one],a1.htm\r\n"
+     "\t[Part\xE2\x80\x9A one],a1.htm\r\n" // U+201A, a low comma
      "\t[Just text bold]\r\n"
      "-[-]\r\n"
      "-[-]\r\n"
      "[Bee],b.htm\r\n",
      1},
+    {"target names of a toolchain's documentation: curly brackets, a leading bar",
+     "<nav><ul><li><a href=\"t.htm\">{arm,thumb}v4t-none-eabi</a>"
+     "<ul><li><a href=\"p.htm\">| pipe [1]</a></li></ul></li></ul></nav>",
+     {1, {}},
+     "\xE2\x9D\xB4"
+     "arm\xE2\x80\x9Athumb\xE2\x9D\xB5"
+     "v4t-none-eabi[],t.htm\r\n"
+     "\t\xC7\x80 pipe \xE2\x81\x85"
+     "1\xE2\x81\x86[],p.htm\r\n",
+     2},
     {"a list picked by its id", "hand_list.htm", {1, "footer"}, "Legal[],legal.htm\r\n", 0},
     {"a nav element of bare links",
      "<nav><a href=\"x.htm\">X</a> | <a href=\"y.htm\" target=\"_top\">Y</a></nav>"

@@ -2,6 +2,7 @@
 
 #include "ui/common/form_builder.h"
 #include "ui/common/page_frame.h"
+#include "ui/tree/label_note.h"
 #include "ui/tree/menu_tree_view.h"
 
 #include <QAction>
@@ -92,6 +93,8 @@ StructurePage::StructurePage(FormBuilder& b, QWidget* page, const QString& previ
     b.hint(note, QStringLiteral("The preview page is written to %1: images named relative to the "
                                 "page are looked for from there.")
                      .arg(QDir::toNativeSeparators(previewFolder)));
+    // In the image note's place while a label holds what the menu cannot carry.
+    m_labelNote = new LabelNote(props, label1, label2, note);
     m_getImage =
         b.toolButton(props, QStringLiteral("GetImageButton"), {308, 111, 77, 22}, {},
                      QStringLiteral("Browse ..."), QStringLiteral("Browse for the item image"));

@@ -12,6 +12,7 @@ class QWidget;
 namespace tarvinex::ui {
 
 class FormBuilder;
+class LabelNote;
 class MenuTreeView;
 
 // Page 3, "3. Menu Structure": the menu tree, the selected item's fields, the item buttons and
@@ -63,6 +64,7 @@ public:
     QLineEdit* itemLink() const { return m_link; }
     QComboBox* itemTarget() const { return m_target; }
     QLineEdit* itemImage() const { return m_image; }
+    LabelNote* labelNote() const { return m_labelNote; }
 
     const Buttons& buttons() const { return m_buttons; }
     const Entries& entries() const { return m_entries; }
@@ -79,6 +81,7 @@ private:
     QLineEdit* m_link = nullptr;
     QComboBox* m_target = nullptr;
     QLineEdit* m_image = nullptr;
+    LabelNote* m_labelNote = nullptr;
     Buttons m_buttons;
     Entries m_entries;
 };

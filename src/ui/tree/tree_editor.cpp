@@ -8,6 +8,7 @@
 #include "ui/common/dialog_service.h"
 #include "ui/common/guarded.h"
 #include "ui/common/qt_text.h"
+#include "ui/tree/label_note.h"
 #include "ui/tree/menu_tree_model.h"
 #include "ui/tree/menu_tree_view.h"
 #include "ui/tree/session.h"
@@ -191,6 +192,7 @@ void TreeEditor::showFields(const ItemFields& fields) {
     setField(m_page.itemLink(), fields.link);
     m_page.itemTarget()->setEditText(toQt(fields.target));
     setField(m_page.itemImage(), fields.image);
+    m_page.labelNote()->follow(); // it hears no change of the labels while they are blocked
 }
 
 void TreeEditor::makeCurrent(NodeId node) {
