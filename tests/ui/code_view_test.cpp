@@ -240,10 +240,6 @@ private Q_SLOTS:
                                              << "0:6"
                                              << "0:10"
                                              << "beta";
-        QTest::newRow("triple-click a line") << "triple 1:2"
-                                             << "1:0"
-                                             << "2:0"
-                                             << "gamma\n";
     }
     void caretByMouse() {
         QFETCH(QString, gesture);
@@ -271,10 +267,68 @@ private Q_SLOTS:
                 const QPoint p = pointFor(rest);
                 QTest::mouseClick(port, Qt::LeftButton, {}, p);
                 QTest::mouseDClick(port, Qt::LeftButton, {}, p);
-                if (kind == QLatin1String("triple"))
-                    QTest::mouseClick(port, Qt::LeftButton, {}, p);
             }
         }
+        QCOMPARE(at(v->anchorPosition()), anchor);
+        QCOMPARE(at(v->cursorPosition()), cursor);
+        QCOMPARE(v->selectedText(), selected);
+    }
+
+    void tripleClick_data() {
+        QTest::addColumn<int>("after");     // ms from the double click to the third press
+        QTest::addColumn<QString>("third"); // where the third press is
+        QTest::addColumn<QString>("anchor");
+        QTest::addColumn<QString>("cursor");
+        QTest::addColumn<QString>("selected");
+        const int interval = QApplication::doubleClickInterval();
+        const QString near = QStringLiteral("1:2 %1").arg(QApplication::startDragDistance() - 1);
+        QTest::newRow("at once: the line") << 0 << "1:2"
+                                           << "1:0"
+                                           << "2:0"
+                                           << "gamma\n";
+        QTest::newRow("just within the interval, a little moved: the line")
+            << interval - 1 << near << "1:0"
+            << "2:0"
+            << "gamma\n";
+        QTest::newRow("at the interval: a click") << interval << "1:2"
+                                                  << "1:2"
+                                                  << "1:2"
+                                                  << "";
+        QTest::newRow("as far as a drag: a click") << 1 << "1:5"
+                                                   << "1:5"
+                                                   << "1:5"
+                                                   << "";
+    }
+    void tripleClick() {
+        QFETCH(int, after);
+        QFETCH(QString, third);
+        QFETCH(QString, anchor);
+        QFETCH(QString, cursor);
+        QFETCH(QString, selected);
+        show(QStringLiteral("alpha beta\ngamma\n\ndelta epsilon"));
+        QWidget* port = v->viewport();
+        // The events carry their own time, as the window system's do; the view goes by it.
+        const auto send = [port](QEvent::Type type, QPoint p, quint64 time) {
+            QMouseEvent event(type, p, port->mapToGlobal(p), Qt::LeftButton,
+                              type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                              Qt::NoModifier);
+            event.setTimestamp(time);
+            QApplication::sendEvent(port, &event);
+        };
+        const QPoint p = pointFor(QStringLiteral("1:2"));
+        const quint64 t = 1000000;
+        send(QEvent::MouseButtonPress, p, t);
+        send(QEvent::MouseButtonRelease, p, t + 50);
+        send(QEvent::MouseButtonPress, p, t + 150);
+        send(QEvent::MouseButtonDblClick, p, t + 150);
+        send(QEvent::MouseButtonRelease, p, t + 200);
+        QCOMPARE(v->selectedText(), QStringLiteral("gamma"));
+        const QPoint q = pointFor(third);
+        // A press as far off as a drag starts is no third click, however soon.
+        if (!third.startsWith(QLatin1String("1:2")))
+            QVERIFY((q - p).manhattanLength() >= QApplication::startDragDistance());
+        send(QEvent::MouseButtonPress, q, t + 150 + quint64(after));
+        send(QEvent::MouseButtonRelease, q, t + 150 + quint64(after) + 10);
         QCOMPARE(at(v->anchorPosition()), anchor);
         QCOMPARE(at(v->cursorPosition()), cursor);
         QCOMPARE(v->selectedText(), selected);

@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
-#include <QDateTime>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -793,10 +792,12 @@ void CodeView::mousePressEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
     const std::size_t at = m_text.byteOf(positionAtPoint(point));
     if (event->button() == Qt::LeftButton) {
+        // A third click soon after a double click, near it, is a triple click: soon by the
+        // events' own clock.
         const bool tripleClick =
-            m_clicks == 2 &&
-            QDateTime::currentMSecsSinceEpoch() - m_doubleClickTime <
-                QApplication::doubleClickInterval() &&
+            m_clicks == 2 && event->timestamp() >= m_doubleClickTime &&
+            event->timestamp() - m_doubleClickTime <
+                static_cast<quint64>(QApplication::doubleClickInterval()) &&
             (point - m_clickPoint).manhattanLength() < QApplication::startDragDistance();
         if (tripleClick) {
             m_text.lineAt(at, m_clickFrom, m_clickTo);
@@ -864,7 +865,7 @@ void CodeView::mouseDoubleClickEvent(QMouseEvent* event) {
     setSelection(m_clickFrom, m_clickTo);
     m_clicks = 2;
     m_clickPoint = point;
-    m_doubleClickTime = QDateTime::currentMSecsSinceEpoch();
+    m_doubleClickTime = event->timestamp();
     m_dragging = true;
     toSelectionClipboard();
 }

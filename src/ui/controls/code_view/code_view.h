@@ -194,8 +194,8 @@ private:
     bool m_dragging = false;
     int m_clicks = 0; // 2 after a double-click, 3 after a triple-click
     QPoint m_clickPoint;
-    qint64 m_doubleClickTime = 0;
-    std::size_t m_clickFrom = 0; // the word or line a double or triple click selected
+    quint64 m_doubleClickTime = 0; // the double-click event's timestamp
+    std::size_t m_clickFrom = 0;   // the word or line a double or triple click selected
     std::size_t m_clickTo = 0;
 
     FindBar* m_findBar = nullptr;
