@@ -38,7 +38,7 @@
 #include "tree_maker.h"
 #include "ui/common/dialog_service.h"
 #include "ui/common/qt_text.h"
-#include "ui/controls/code_view.h"
+#include "ui/controls/code_view/code_view.h"
 #include "ui/pages/settings_actions.h"
 #include "ui/shell/program.h"
 

@@ -105,6 +105,21 @@ bool isValidUtf8(std::string_view bytes) {
     return scanUtf8(bytes).valid == bytes.size();
 }
 
+std::size_t validUtf8Length(std::string_view bytes) {
+    return scanUtf8(bytes).valid;
+}
+
+void appendValidUtf8(std::string& out, std::string_view bytes) {
+    for (;;) {
+        const std::size_t valid = scanUtf8(bytes).valid;
+        out.append(bytes.data(), valid);
+        if (valid == bytes.size())
+            return;
+        out += "\xEF\xBF\xBD";
+        bytes.remove_prefix(valid + 1);
+    }
+}
+
 bool Utf8Check::add(std::string_view piece) {
     if (m_broken)
         return false;

@@ -14,6 +14,36 @@
 namespace tarvinex {
 
 bool isValidUtf8(std::string_view bytes);
+// How many bytes at the front of `bytes` are whole, valid UTF-8 characters.
+std::size_t validUtf8Length(std::string_view bytes);
+// `bytes` appended to out with every byte that begins no valid character (a stray continuation
+// byte, a broken or cut-short sequence's lead byte) written as U+FFFD.
+void appendValidUtf8(std::string& out, std::string_view bytes);
+
+inline bool isUtf8Continuation(unsigned char b) {
+    return (b & 0xC0) == 0x80;
+}
+
+// The code point whose sequence starts at p in valid UTF-8, and the sequence's length.
+inline char32_t decodeUtf8(const char* s, std::size_t& length) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s);
+    const unsigned char b = p[0];
+    if (b < 0x80) {
+        length = 1;
+        return b;
+    }
+    if (b < 0xE0) {
+        length = 2;
+        return (char32_t(b & 0x1F) << 6) | (p[1] & 0x3F);
+    }
+    if (b < 0xF0) {
+        length = 3;
+        return (char32_t(b & 0x0F) << 12) | (char32_t(p[1] & 0x3F) << 6) | (p[2] & 0x3F);
+    }
+    length = 4;
+    return (char32_t(b & 0x07) << 18) | (char32_t(p[1] & 0x3F) << 12) |
+           (char32_t(p[2] & 0x3F) << 6) | (p[3] & 0x3F);
+}
 
 // Tells whether bytes that come in pieces are valid UTF-8; a character may be split across pieces.
 class Utf8Check {

@@ -19,6 +19,36 @@ TEST(TextEncodingTest, RecognisesUtf8) {
         EXPECT_FALSE(isValidUtf8(invalid)) << invalid;
 }
 
+// How far bytes are valid, and the same bytes with each byte that begins no character as U+FFFD.
+TEST(TextEncodingTest, ValidPrefixAndReplacement) {
+    struct Case {
+        std::string bytes;
+        std::size_t valid;
+        std::string replaced;
+    };
+    const std::string r = "\xef\xbf\xbd";
+    const Case cases[] = {
+        {"", 0, ""},
+        {"caf\xc3\xa9", 5, "caf\xc3\xa9"},
+        {"a\xff"
+         "b",
+         1, "a" + r + "b"},
+        {"\x80\x80", 0, r + r},
+        {"\xc3(", 0, r + "("},
+        {"\xed\xa0\x80z", 0, r + r + r + "z"},
+        {"\xe0\x80\xaf", 0, r + r + r},
+        {"\xf4\x90\x80\x80", 0, r + r + r + r},
+        {"ok\xf0\x9f\x98", 2, "ok" + r + r + r},
+        {"\xf0\x9f\x98\x80\xe2\x82", 4, "\xf0\x9f\x98\x80" + r + r},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(validUtf8Length(c.bytes), c.valid) << c.bytes;
+        std::string out = ">";
+        appendValidUtf8(out, c.bytes);
+        EXPECT_EQ(out, ">" + c.replaced) << c.bytes;
+    }
+}
+
 // Long runs of ASCII are skipped many bytes at a time: a character anywhere in such a run, at
 // every distance from the run's start, is still looked at.
 TEST(TextEncodingTest, CharactersAnywhereInLongAscii) {

@@ -2,7 +2,7 @@
 #include "codegen/generator.h"
 #include "store/code_files.h"
 #include "test_support.h"
-#include "ui/controls/code_view.h"
+#include "ui/controls/code_view/code_view.h"
 
 #include <QCheckBox>
 #include <QComboBox>

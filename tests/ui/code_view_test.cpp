@@ -1,8 +1,10 @@
-// The code memo on its own: text in and out, the caret and the selection by keys and mouse,
-// editing and undo, the clipboard, find by typing, the accessible text and its updates, and
-// texts of many lines or one very long line.
+// The code memo on its own as a user and assistive tools meet it: the caret and the selection
+// by keys and mouse, editing and undo by keys, the clipboard, find by typing, the accessible text
+// and its updates, and texts of many lines or one very long line. Its text alone (bytes, UTF-16
+// offsets, steps, undo, search) is tested without a display in tests/model/line_text_test.cpp.
 #include "accessibility_on.h"
-#include "ui/controls/code_view.h"
+#include "model/char_kind.h"
+#include "ui/controls/code_view/code_view.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -26,14 +28,6 @@ QString at(CodeView::Position p) {
 
 CodeView::Position pos(std::size_t line, std::size_t column) {
     return {line, column};
-}
-
-QByteArray bytesOf(std::string_view s) {
-    return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-std::string_view view(const QByteArray& bytes) {
-    return std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
 // The accessibility updates sent while a test runs, with the platform's accessibility on.
@@ -110,6 +104,15 @@ private:
         const QRect r = v->characterRect(p);
         return QPoint(r.left() + 1, r.center().y());
     }
+    // "line:column" or "line:column dx": the point of that place, moved dx pixels along.
+    QPoint pointFor(const QString& place) const {
+        const QStringList words = place.split(u' ');
+        const QStringList lc = words[0].split(u':');
+        QPoint p = pointOf(pos(lc[0].toULong(), lc[1].toULong()));
+        if (words.size() > 1)
+            p.rx() += words[1].toInt();
+        return p;
+    }
 
 private Q_SLOTS:
     void init() {
@@ -124,52 +127,6 @@ private Q_SLOTS:
         window->resize(400, 240);
     }
     void cleanup() { window.reset(); }
-
-    void textInAndOut_data() {
-        QTest::addColumn<bool>("asLines");
-        QTest::addColumn<QByteArray>("input");
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QString>("plain");
-        QTest::newRow("lines") << true << QByteArray("a\r\nb\r\n") << QByteArray("a\r\nb\r\n")
-                               << QStringLiteral("a\nb");
-        QTest::newRow("lines, the last without CR LF")
-            << true << QByteArray("a\r\nb") << QByteArray("a\r\nb\r\n") << QStringLiteral("a\nb");
-        QTest::newRow("no lines: one empty line")
-            << true << QByteArray() << QByteArray("\r\n") << QString();
-        QTest::newRow("lines with a lone LF and a lone CR")
-            << true << QByteArray("a\nb\rc\r\n") << QByteArray("a\r\nb\r\nc\r\n")
-            << QStringLiteral("a\nb\nc");
-        QTest::newRow("bytes that are no UTF-8")
-            << true << QByteArray("a\xff\xc3(\xed\xa0\x80z\r\n")
-            << QByteArray("a\xef\xbf\xbd\xef\xbf\xbd(\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbdz\r\n")
-            << QStringLiteral("a\ufffd\ufffd(\ufffd\ufffd\ufffdz");
-        QTest::newRow("plain text")
-            << false << QByteArray("a\nb") << QByteArray("a\r\nb\r\n") << QStringLiteral("a\nb");
-        QTest::newRow("plain text, final LF: an empty last line")
-            << false << QByteArray("a\n") << QByteArray("a\r\n\r\n") << QStringLiteral("a\n");
-        QTest::newRow("plain text, CR LF and CR")
-            << false << QByteArray("a\r\nb\rc") << QByteArray("a\r\nb\r\nc\r\n")
-            << QStringLiteral("a\nb\nc");
-        QTest::newRow("plain text, empty")
-            << false << QByteArray() << QByteArray("\r\n") << QString();
-    }
-    void textInAndOut() {
-        QFETCH(bool, asLines);
-        QFETCH(QByteArray, input);
-        QFETCH(QByteArray, bytes);
-        QFETCH(QString, plain);
-        v->setCursorPosition(pos(0, 0));
-        if (asLines)
-            v->setLines(input.toStdString());
-        else
-            v->setPlainText(view(input));
-        QCOMPARE(bytesOf(v->lineBytes()), bytes);
-        QCOMPARE(v->toPlainText(), plain);
-        QCOMPARE(v->plainTextLength(), plain.size());
-        QCOMPARE(v->lineCount(), std::size_t(bytes.count("\r\n")));
-        QCOMPARE(at(v->cursorPosition()), QStringLiteral("0:0"));
-        QVERIFY(!v->isUndoAvailable());
-    }
 
     void caretByKeys_data() {
         QTest::addColumn<QString>("start");
@@ -283,10 +240,6 @@ private Q_SLOTS:
                                              << "0:6"
                                              << "0:10"
                                              << "beta";
-        QTest::newRow("triple-click a line") << "triple 1:2"
-                                             << "1:0"
-                                             << "2:0"
-                                             << "gamma\n";
     }
     void caretByMouse() {
         QFETCH(QString, gesture);
@@ -295,15 +248,6 @@ private Q_SLOTS:
         QFETCH(QString, selected);
         show(QStringLiteral("alpha beta\ngamma\n\ndelta epsilon"));
         QWidget* port = v->viewport();
-        // "line:column" or "line:column dx": the point of that place, moved dx pixels along.
-        const auto pointFor = [this](const QString& place) {
-            const QStringList words = place.split(u' ');
-            const QStringList lc = words[0].split(u':');
-            QPoint p = pointOf(pos(lc[0].toULong(), lc[1].toULong()));
-            if (words.size() > 1)
-                p.rx() += words[1].toInt();
-            return p;
-        };
         for (const QString& step : gesture.split(QStringLiteral(", "))) {
             const QString kind = step.section(u' ', 0, 0);
             const QString rest = step.section(u' ', 1);
@@ -323,10 +267,68 @@ private Q_SLOTS:
                 const QPoint p = pointFor(rest);
                 QTest::mouseClick(port, Qt::LeftButton, {}, p);
                 QTest::mouseDClick(port, Qt::LeftButton, {}, p);
-                if (kind == QLatin1String("triple"))
-                    QTest::mouseClick(port, Qt::LeftButton, {}, p);
             }
         }
+        QCOMPARE(at(v->anchorPosition()), anchor);
+        QCOMPARE(at(v->cursorPosition()), cursor);
+        QCOMPARE(v->selectedText(), selected);
+    }
+
+    void tripleClick_data() {
+        QTest::addColumn<int>("after");     // ms from the double click to the third press
+        QTest::addColumn<QString>("third"); // where the third press is
+        QTest::addColumn<QString>("anchor");
+        QTest::addColumn<QString>("cursor");
+        QTest::addColumn<QString>("selected");
+        const int interval = QApplication::doubleClickInterval();
+        const QString near = QStringLiteral("1:2 %1").arg(QApplication::startDragDistance() - 1);
+        QTest::newRow("at once: the line") << 0 << "1:2"
+                                           << "1:0"
+                                           << "2:0"
+                                           << "gamma\n";
+        QTest::newRow("just within the interval, a little moved: the line")
+            << interval - 1 << near << "1:0"
+            << "2:0"
+            << "gamma\n";
+        QTest::newRow("at the interval: a click") << interval << "1:2"
+                                                  << "1:2"
+                                                  << "1:2"
+                                                  << "";
+        QTest::newRow("as far as a drag: a click") << 1 << "1:5"
+                                                   << "1:5"
+                                                   << "1:5"
+                                                   << "";
+    }
+    void tripleClick() {
+        QFETCH(int, after);
+        QFETCH(QString, third);
+        QFETCH(QString, anchor);
+        QFETCH(QString, cursor);
+        QFETCH(QString, selected);
+        show(QStringLiteral("alpha beta\ngamma\n\ndelta epsilon"));
+        QWidget* port = v->viewport();
+        // The events carry their own time, as the window system's do; the view goes by it.
+        const auto send = [port](QEvent::Type type, QPoint p, quint64 time) {
+            QMouseEvent event(type, p, port->mapToGlobal(p), Qt::LeftButton,
+                              type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                              Qt::NoModifier);
+            event.setTimestamp(time);
+            QApplication::sendEvent(port, &event);
+        };
+        const QPoint p = pointFor(QStringLiteral("1:2"));
+        const quint64 t = 1000000;
+        send(QEvent::MouseButtonPress, p, t);
+        send(QEvent::MouseButtonRelease, p, t + 50);
+        send(QEvent::MouseButtonPress, p, t + 150);
+        send(QEvent::MouseButtonDblClick, p, t + 150);
+        send(QEvent::MouseButtonRelease, p, t + 200);
+        QCOMPARE(v->selectedText(), QStringLiteral("gamma"));
+        const QPoint q = pointFor(third);
+        // A press as far off as a drag starts is no third click, however soon.
+        if (!third.startsWith(QLatin1String("1:2")))
+            QVERIFY((q - p).manhattanLength() >= QApplication::startDragDistance());
+        send(QEvent::MouseButtonPress, q, t + 150 + quint64(after));
+        send(QEvent::MouseButtonRelease, q, t + 150 + quint64(after) + 10);
         QCOMPARE(at(v->anchorPosition()), anchor);
         QCOMPARE(at(v->cursorPosition()), cursor);
         QCOMPARE(v->selectedText(), selected);
@@ -676,47 +678,6 @@ private Q_SLOTS:
         QCOMPARE(iface->text(QAccessible::Value), v->toPlainText());
     }
 
-    void offsetsRoundTrip_data() {
-        QTest::addColumn<QString>("line");
-        QTest::newRow("ASCII") << QStringLiteral("item %1, link.htm");
-        QTest::newRow("non-ASCII") << QStringLiteral("é%1 € \U0001F600 ü");
-    }
-    void offsetsRoundTrip() {
-        // Enough lines to pass the points where UTF-16 offsets are kept.
-        QFETCH(QString, line);
-        QString text;
-        for (int i = 0; i < 12000; ++i)
-            text += line.arg(i) + u'\n';
-        v->setPlainText(text);
-        const auto roundTrip = [&] {
-            QCOMPARE(v->toPlainText(), text);
-            QCOMPARE(v->plainTextLength(), text.size());
-            for (qsizetype offset = 0; offset <= text.size(); offset += 997) {
-                // The start of the character at the offset.
-                qsizetype start = offset;
-                if (start < text.size() && text[start].isLowSurrogate())
-                    --start;
-                QCOMPARE(v->offsetOf(v->positionAt(offset)), start);
-                qsizetype end = std::min(start + 3, text.size());
-                if (end < text.size() && text[end].isLowSurrogate())
-                    --end;
-                QCOMPARE(v->textBetween(start, end), text.mid(start, end - start));
-            }
-        };
-        roundTrip();
-        // Edits early on move the offsets after them.
-        const qsizetype line3 = text.indexOf(line.arg(3));
-        v->setCursorPosition(pos(3, 0));
-        v->insertText(QStringLiteral("\U0001F600"));
-        text.insert(line3, QStringLiteral("\U0001F600"));
-        roundTrip();
-        v->setCursorPosition(pos(3, 0));
-        v->setCursorPosition(pos(3, 4), true);
-        v->insertText(QStringLiteral("é"));
-        text.replace(line3, 2, QStringLiteral("é"));
-        roundTrip();
-    }
-
     void accessibleUpdates() {
         std::vector<Update> updates;
         g_updates = &updates;
@@ -765,6 +726,31 @@ private Q_SLOTS:
                                    QStringLiteral("selection 5-5 caret 5"),
                                    QStringLiteral("caret 5"), QStringLiteral("insert 5 z"),
                                    QStringLiteral("caret 6"), QStringLiteral("caret 0")}));
+    }
+
+    // The kinds of characters the caret and word steps go by (model/char_kind.h) are Qt's, for
+    // every character beyond ASCII of the Unicode versions both know.
+    void characterKindsAreQts() {
+        const tarvinex::UnicodeVersion version = tarvinex::charKindUnicodeVersion();
+        QCOMPARE(version.majorVersion, 14);
+        QCOMPARE(version.minorVersion, 0);
+        const QChar::UnicodeVersion table = QChar::Unicode_14_0;
+        if (QChar::currentUnicodeVersion() < table)
+            QSKIP("Qt knows an older Unicode than the table");
+        int compared = 0;
+        for (char32_t c = 0x80; c <= 0x10FFFF; ++c) {
+            if (QChar::unicodeVersion(c) > table)
+                continue; // a character Unicode added later
+            const tarvinex::CharKind expected = QChar::isMark(c) ? tarvinex::CharKind::Mark
+                                                : QChar::isLetterOrNumber(c)
+                                                    ? tarvinex::CharKind::Word
+                                                : QChar::isSpace(c) ? tarvinex::CharKind::Space
+                                                                    : tarvinex::CharKind::Other;
+            if (tarvinex::charKind(c) != expected)
+                QFAIL(qPrintable(QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0'))));
+            ++compared;
+        }
+        QVERIFY(compared > 0x100000);
     }
 
     void manyLines() {

@@ -1,6 +1,6 @@
 // The window's pages, places, captions, hints, initial states and keyboard access.
 #include "test_support.h"
-#include "ui/controls/code_view.h"
+#include "ui/controls/code_view/code_view.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

@@ -3,7 +3,7 @@
 #include "io/text_file.h"
 #include "store/tree_file.h"
 #include "test_support.h"
-#include "ui/controls/code_view.h"
+#include "ui/controls/code_view/code_view.h"
 #include "ui/pages/preview_actions.h"
 #include "ui/pages/settings_actions.h"
 #include "ui/tree/tree_editor.h"

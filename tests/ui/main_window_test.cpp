@@ -3,7 +3,7 @@
 #include "codegen/generator.h"
 #include "test_support.h"
 #include "ui/common/app_title.h"
-#include "ui/controls/code_view.h"
+#include "ui/controls/code_view/code_view.h"
 #include "ui/controls/sample_button.h"
 #include "ui/controls/spin_edit.h"
 #include "ui/pages/appearance_editor.h"

@@ -7,7 +7,7 @@
 #include "ui/common/dialog_service.h"
 #include "ui/common/guarded.h"
 #include "ui/common/qt_text.h"
-#include "ui/controls/code_view.h"
+#include "ui/controls/code_view/code_view.h"
 #include "ui/pages/code_page.h"
 
 #include <QPushButton>

@@ -3,7 +3,7 @@
 #include "ui/common/form_builder.h"
 #include "ui/common/page_frame.h"
 #include "ui/common/pictures.h"
-#include "ui/controls/code_view.h"
+#include "ui/controls/code_view/code_view.h"
 
 #include <QCheckBox>
 #include <QFrame>
