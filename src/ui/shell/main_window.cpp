@@ -29,6 +29,7 @@
 #include <QProxyStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QUndoStack>
 
 namespace tarvinex::ui {
@@ -191,6 +192,10 @@ void TForm1::buildPages(const std::string& dataDir) {
     m_prefs = std::make_unique<PrefsPage>(
         builder, addPage("SheetPrefs", QStringLiteral("Preferences && About")));
     m_pages->widget(kPrefsPage)->setAccessibleName(QStringLiteral("Preferences & About"));
+    for (QToolButton* help : {m_generic->helpButton(), m_additional->helpButton(),
+                              m_structure->helpButton(), m_presettings->helpButton(),
+                              m_code->helpButton(), m_preview->helpButton(), m_prefs->helpButton()})
+        PageFrame::helpButtonLast(help);
 }
 
 QWebEngineView* TForm1::previewBrowser() {
