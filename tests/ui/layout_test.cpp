@@ -314,8 +314,8 @@ private Q_SLOTS:
 
     void tabOrderFollowsTheFields() {
         // Within the item fields the Tab key goes left to right, top to bottom.
-        const char* order[] = {"ItemLabel1", "ItemLabel2", "ItemLink",
-                               "ItemTarget", "ItemImage",  "NewItem"};
+        const char* order[] = {"ItemLabel1", "ItemLabel2",     "ItemLink", "ItemTarget",
+                               "ItemImage",  "GetImageButton", "NewItem"};
         for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
             QWidget* from = f->find(order[i]);
             QWidget* next = from->nextInFocusChain();
