@@ -3,6 +3,7 @@
 #include "io/error.h"
 #include "store/project.h"
 #include "ui/common/app_title.h"
+#include "ui/common/fixed_size_window.h"
 #include "ui/common/guarded.h"
 #include "ui/common/option_binding.h"
 #include "ui/common/page_frame.h"
@@ -59,7 +60,7 @@ TForm1::TForm1(DialogService& dialogs, Session& session, const SettingsStore& st
                           Qt::MSWindowsFixedSizeDialogHint),
       m_dialogs(dialogs), m_session(session), m_lifecycle(lifecycle) {
     setObjectName(QStringLiteral("Form1"));
-    setFixedSize(714, 509);
+    fixWindowSize(this, {714, 509}); // and no window manager offers to resize or maximise it
     setFont(windowFont());
     setAccessibleName(QStringLiteral("Tarvinex"));
     if (helpDir.empty())
