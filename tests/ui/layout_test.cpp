@@ -5,6 +5,8 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -105,12 +107,16 @@ private Q_SLOTS:
     }
 
     void sourceTextIsTheCodeMemo() {
-        // Page 5's memo: the window's font, the scroll bar always there, an editable text to
-        // screen readers.
+        // Page 5's memo: the system's fixed-width font, the scroll bar always there, an editable
+        // text to screen readers.
         auto* code = f->find<tarvinex::ui::CodeView>("SourceText");
         QVERIFY(code);
         QCOMPARE(code->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-        QCOMPARE(code->font(), f->form->font());
+        const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        QCOMPARE(code->font().family(), fixed.family());
+        QCOMPARE(code->font().pointSizeF(), fixed.pointSizeF());
+        QVERIFY(QFontInfo(code->font()).fixedPitch());
+        QVERIFY(!QFontInfo(f->form->font()).fixedPitch());
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(code);
         QCOMPARE(iface->role(), QAccessible::EditableText);
         QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Generated code"));

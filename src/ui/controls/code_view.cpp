@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QDateTime>
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -485,6 +486,9 @@ CodeView::CodeView(QWidget* parent) : QAbstractScrollArea(parent) {
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
     horizontalScrollBar()->setSingleStep(20);
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setStyleHint(QFont::TypeWriter); // kept over the window font's hint
+    setFont(fixed);
     measureFont();
 
     m_findField = new QLineEdit(this);

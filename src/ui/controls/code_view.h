@@ -23,6 +23,7 @@ namespace tarvinex::ui {
 // An empty text is one empty line. Text that comes in is made valid on the way: CR LF, a lone CR
 // and a lone LF all end a line, and bytes that are no UTF-8 become U+FFFD.
 //
+// The text shows in the system's fixed-width font, as code views do (a font set later stands).
 // Lines are never wrapped: a long line scrolls sideways. A tab is as wide as eight spaces wherever
 // it stands, and other control characters show as their Unicode pictures (U+2400...). Text runs
 // left to right as stored (no bidirectional reordering).
