@@ -123,6 +123,37 @@ private Q_SLOTS:
         QVERIFY(iface->textInterface());
     }
 
+    // The contrast line beside the Sample shows its text whole, the longest included, and
+    // stays clear of the Sample and its note.
+    void contrastLineShowsWhole_data() {
+        QTest::addColumn<QStringList>("colours"); // BgColor, FontColor, BgColorHigh, FontColorHigh
+        QTest::newRow("both below 3:1")
+            << QStringList{QStringLiteral("FFCC99"), QStringLiteral("DF7000"),
+                           QStringLiteral("FF5D00"), QStringLiteral("FEEFE6")};
+        QTest::newRow("one below 3:1, one below 4.5:1")
+            << QStringList{QStringLiteral("888888"), QStringLiteral("777777"),
+                           QStringLiteral("666666"), QStringLiteral("000000")};
+        QTest::newRow("no colours") << QStringList{QStringLiteral("12"), QStringLiteral("34"),
+                                                   QStringLiteral("56"), QStringLiteral("78")};
+    }
+    void contrastLineShowsWhole() {
+        QFETCH(QStringList, colours);
+        using tarvinex::Opt;
+        const Opt ids[] = {Opt::BgColor, Opt::FontColor, Opt::BgColorHigh, Opt::FontColorHigh};
+        for (int i = 0; i < 4; ++i)
+            f->form->options().setText(ids[i], colours[i].toStdString());
+        auto* line = f->find<QLabel>("ContrastLabel");
+        QVERIFY(line->text().startsWith(QStringLiteral("Contrast: ")));
+        QVERIFY2(line->heightForWidth(line->width()) <= line->height(), qPrintable(line->text()));
+        QWidget* group = line->parentWidget();
+        QVERIFY(group->rect().contains(line->geometry()));
+        for (auto* other : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (other != line)
+                QVERIFY2(!other->geometry().intersects(line->geometry()),
+                         qPrintable(other->objectName()));
+        }
+    }
+
     void sizes_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("width");
