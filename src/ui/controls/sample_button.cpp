@@ -1,10 +1,11 @@
 #include "ui/controls/sample_button.h"
 
+#include "ui/controls/focus_ring.h"
+
 #include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPen>
 
 namespace tarvinex::ui {
 
@@ -76,14 +77,8 @@ void SampleButton::paintEvent(QPaintEvent* event) {
         painter.setPen(m_text);
         painter.setFont(font());
         painter.drawText(contentsRect(), Qt::AlignCenter, QStringLiteral("Sample"));
-        if (hasFocus()) {
-            // Black dots on white, which show on any background the menu may have.
-            const QRect ring = contentsRect().adjusted(2, 2, -3, -3);
-            painter.setPen(QPen(Qt::white, 1));
-            painter.drawRect(ring);
-            painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
-            painter.drawRect(ring);
-        }
+        if (hasFocus())
+            drawFocusRing(painter, contentsRect().adjusted(2, 2, -3, -3));
     }
     QFrame::paintEvent(event);
 }

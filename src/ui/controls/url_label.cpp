@@ -1,12 +1,12 @@
 #include "ui/controls/url_label.h"
 
 #include "ui/controls/desktop_browser.h"
+#include "ui/controls/focus_ring.h"
 
 #include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyleOptionFocusRect>
 
 namespace tarvinex::ui {
 
@@ -61,6 +61,7 @@ TURLLabel::TURLLabel(DesktopBrowser& browser, QWidget* parent)
         return true;
     }();
     Q_UNUSED(factoryInstalled);
+    setContentsMargins(2, 1, 2, 1); // room for the focus ring around the text
     m_linkFont.setUnderline(true);
     setUrl(QStringLiteral("https://www.kelvaro.net/"));
     applyLook();
@@ -153,10 +154,7 @@ void TURLLabel::paintEvent(QPaintEvent* event) {
     AutoSizeLabel::paintEvent(event);
     if (hasFocus()) {
         QPainter painter(this);
-        QStyleOptionFocusRect focus;
-        focus.initFrom(this);
-        focus.backgroundColor = palette().color(QPalette::Window);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+        drawFocusRing(painter, rect().adjusted(0, 0, -1, -1));
     }
 }
 
