@@ -6,7 +6,7 @@ packages=(
     g++ cmake ninja-build pkg-config
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     clang libclang-rt-14-dev
-    qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-webengine-dev qt6-svg-dev libgl-dev
+    qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-webengine-dev qt6-svg-dev libgl-dev libxcb1-dev
     xvfb xauth fonts-liberation2 fonts-dejavu-core
     xdotool python3-xlib
     chromium chromium-driver python3-selenium

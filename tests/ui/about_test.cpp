@@ -8,6 +8,7 @@
 #include "ui/controls/version_label.h"
 #include "ui/controls/version_record.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QLabel>
 
@@ -314,6 +315,14 @@ private Q_SLOTS:
         click(label);
         QVERIFY(openedAtClick.isEmpty());
         QCOMPARE(fake.opened, active ? QStringList{url} : QStringList{});
+
+        // A link is a Tab stop that Enter and Space open; passive text is neither.
+        QCOMPARE(label->focusPolicy(), active ? Qt::TabFocus : Qt::NoFocus);
+        QTest::keyClick(label, Qt::Key_Return);
+        QTest::keyClick(label, Qt::Key_Space);
+        QCOMPARE(fake.opened.size(), active ? 3 : 0);
+        QCOMPARE(QAccessible::queryAccessibleInterface(label)->role(),
+                 active ? QAccessible::Link : QAccessible::StaticText);
     }
 
     void urlLabelLookFollowsType() {

@@ -5,6 +5,8 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -105,16 +107,51 @@ private Q_SLOTS:
     }
 
     void sourceTextIsTheCodeMemo() {
-        // Page 5's memo: the window's font, the scroll bar always there, an editable text to
-        // screen readers.
+        // Page 5's memo: the system's fixed-width font, the scroll bar always there, an editable
+        // text to screen readers.
         auto* code = f->find<tarvinex::ui::CodeView>("SourceText");
         QVERIFY(code);
         QCOMPARE(code->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-        QCOMPARE(code->font(), f->form->font());
+        const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        QCOMPARE(code->font().family(), fixed.family());
+        QCOMPARE(code->font().pointSizeF(), fixed.pointSizeF());
+        QVERIFY(QFontInfo(code->font()).fixedPitch());
+        QVERIFY(!QFontInfo(f->form->font()).fixedPitch());
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(code);
         QCOMPARE(iface->role(), QAccessible::EditableText);
         QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Generated code"));
         QVERIFY(iface->textInterface());
+    }
+
+    // The contrast line beside the Sample shows its text whole, the longest included, and
+    // stays clear of the Sample and its note.
+    void contrastLineShowsWhole_data() {
+        QTest::addColumn<QStringList>("colours"); // BgColor, FontColor, BgColorHigh, FontColorHigh
+        QTest::newRow("both below 3:1")
+            << QStringList{QStringLiteral("FFCC99"), QStringLiteral("DF7000"),
+                           QStringLiteral("FF5D00"), QStringLiteral("FEEFE6")};
+        QTest::newRow("one below 3:1, one below 4.5:1")
+            << QStringList{QStringLiteral("888888"), QStringLiteral("777777"),
+                           QStringLiteral("666666"), QStringLiteral("000000")};
+        QTest::newRow("no colours") << QStringList{QStringLiteral("12"), QStringLiteral("34"),
+                                                   QStringLiteral("56"), QStringLiteral("78")};
+    }
+    void contrastLineShowsWhole() {
+        QFETCH(QStringList, colours);
+        using tarvinex::Opt;
+        const Opt ids[] = {Opt::BgColor, Opt::FontColor, Opt::BgColorHigh, Opt::FontColorHigh};
+        for (int i = 0; i < 4; ++i)
+            f->form->options().setText(ids[i], colours[i].toStdString());
+        auto* line = f->find<QLabel>("ContrastLabel");
+        QVERIFY(line->text().startsWith(QStringLiteral("Contrast: ")));
+        QVERIFY2(line->heightForWidth(line->width()) <= line->height(), qPrintable(line->text()));
+        QWidget* group = line->parentWidget();
+        QVERIFY(group->rect().contains(line->geometry()));
+        for (auto* other : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (other != line)
+                QVERIFY2(!other->geometry().intersects(line->geometry()),
+                         qPrintable(other->objectName()));
+        }
     }
 
     void sizes_data() {
@@ -314,8 +351,8 @@ private Q_SLOTS:
 
     void tabOrderFollowsTheFields() {
         // Within the item fields the Tab key goes left to right, top to bottom.
-        const char* order[] = {"ItemLabel1", "ItemLabel2", "ItemLink",
-                               "ItemTarget", "ItemImage",  "NewItem"};
+        const char* order[] = {"ItemLabel1", "ItemLabel2",     "ItemLink", "ItemTarget",
+                               "ItemImage",  "GetImageButton", "NewItem"};
         for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
             QWidget* from = f->find(order[i]);
             QWidget* next = from->nextInFocusChain();

@@ -289,9 +289,11 @@ private Q_SLOTS:
         f->find<QToolButton>("BTNFontNormal")->click();
         QCOMPARE(fontColour->text(), QStringLiteral("123456"));
         QCOMPARE(sample()->textColor(), QColor(18, 52, 86));
-        QCOMPARE(f->dialogs.colourStarts.at(0), QColor(Qt::black));
+        // The dialog starts at the colour in the button's own field.
+        QCOMPARE(f->dialogs.colourStarts.at(0), QColor(0xDF, 0x70, 0x00));
 
-        // The dialog starts from the colour chosen last, not from the field.
+        // A field that holds no colour: the dialog starts at the colour chosen last.
+        typeInto(f->find<QLineEdit>("ShadowHighColor"), QStringLiteral("junk"));
         f->find<QToolButton>("BTNShadowHigh")->click();
         QCOMPARE(f->find<QLineEdit>("ShadowHighColor")->text(), QStringLiteral("0000FF"));
         QCOMPARE(f->dialogs.colourStarts.at(1), QColor(18, 52, 86));
@@ -302,7 +304,7 @@ private Q_SLOTS:
         f->find<QToolButton>("BTNBgNormal")->click();
         QCOMPARE(f->find<QLineEdit>("BgColor")->text(), QStringLiteral("FFCC99"));
         QCOMPARE(sample()->backgroundColor(), QColor(Qt::green));
-        QCOMPARE(f->dialogs.colourStarts.at(2), QColor(0, 0, 255));
+        QCOMPARE(f->dialogs.colourStarts.at(2), QColor(0xFF, 0xCC, 0x99));
     }
 
     void fontDialog_data() {

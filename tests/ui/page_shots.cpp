@@ -1,6 +1,8 @@
 // Saves a picture of every page of the main window, for looking at the layout:
 //   xvfb-run -s "-screen 0 1024x768x24" tarvinex_page_shots [folder]   (default
 //   /tmp/tarvinex-shots)
+// and page 2 with the focus on some of its controls (page-2-focus-*.png), which shows the focus
+// frames only where a window manager runs and makes the window active.
 #include "fake_dialog_service.h"
 #include "store/tree_file.h"
 #include "ui/shell/program.h"
@@ -13,6 +15,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QWebEngineView>
+#include <cstdio>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -46,6 +49,19 @@ int main(int argc, char* argv[]) {
         form.pageControl()->setCurrentIndex(page);
         QTest::qWait(50);
         form.grab().save(QStringLiteral("%1/page-%2.png").arg(folder).arg(page + 1));
+    }
+    // Page 2 again with the keyboard focus on a few of its controls, to see their focus frames.
+    form.pageControl()->setCurrentIndex(1);
+    // Focus frames show in an active window only, which takes a window manager.
+    form.activateWindow();
+    if (!QTest::qWaitForWindowActive(&form))
+        std::fprintf(stderr, "The window is not active: no focus frames on page 2.\n");
+    for (const char* name : {"BTNBgHigh", "BoldButton", "PreviewButton", "HelpButton2"}) {
+        if (auto* control = form.findChild<QWidget*>(QString::fromLatin1(name)))
+            control->setFocus(Qt::TabFocusReason);
+        form.setAttribute(Qt::WA_KeyboardFocusChange); // as the Tab key leaves it
+        QTest::qWait(50);
+        form.grab().save(QStringLiteral("%1/page-2-focus-%2.png").arg(folder, QLatin1String(name)));
     }
     // The preview: the browser draws on its own surface, so this page is taken from the screen
     // once the page has loaded and its menu script has run.

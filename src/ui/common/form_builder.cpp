@@ -183,7 +183,7 @@ QToolButton* FormBuilder::toolButton(QWidget* parent, const QString& name, QRect
     auto* t = new QToolButton(parent);
     t->setObjectName(name);
     t->setGeometry(place);
-    t->setFocusPolicy(Qt::NoFocus);
+    t->setFocusPolicy(Qt::TabFocus);
     t->setAutoRaise(flat);
     if (!icon.isNull()) {
         t->setIcon(icon);

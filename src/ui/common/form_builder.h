@@ -60,7 +60,8 @@ public:
                          const QString& accessibleName, const QString& hint = {});
     QPushButton* pushButton(QWidget* parent, const QString& name, const QString& caption,
                             QRect place, const QString& hint = {});
-    // A tool button takes no keyboard focus; flat ones rise under the mouse.
+    // A tool button takes the focus with Tab, not with a click (the focus stays in the field being
+    // edited, as with a toolbar's buttons), and Space presses it; flat ones rise under the mouse.
     QToolButton* toolButton(QWidget* parent, const QString& name, QRect place, const QIcon& icon,
                             const QString& caption, const QString& accessibleName,
                             const QString& hint = {}, bool flat = false);

@@ -10,6 +10,7 @@
 #include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QTextDocument>
+#include <algorithm>
 
 namespace tarvinex::ui {
 
@@ -39,16 +40,38 @@ std::string linesFromMemo(const QPlainTextEdit* memo) {
     return out.toStdString();
 }
 
-void setRadioChecked(QAbstractButton* radio, bool on) {
-    if (radio->isChecked() == on)
+// Tab stops at a radio group once, on its checked button (on each while none is checked). Qt
+// arranges that only once the focus has been in the group, so until then Tab would stop at every
+// button of it.
+void keepOneTabStop(QAbstractButton* radio) {
+    if (!radio->autoExclusive() || !radio->parentWidget())
         return;
-    if (on || !radio->autoExclusive()) {
-        radio->setChecked(on);
-        return;
+    QList<QAbstractButton*> group;
+    for (QAbstractButton* b :
+         radio->parentWidget()->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly)) {
+        if (b->autoExclusive() && b->isCheckable())
+            group << b;
     }
-    radio->setAutoExclusive(false);
-    radio->setChecked(false);
-    radio->setAutoExclusive(true);
+    const bool anyOn = std::any_of(group.cbegin(), group.cend(),
+                                   [](const QAbstractButton* b) { return b->isChecked(); });
+    for (QAbstractButton* b : std::as_const(group)) {
+        const bool stop = !anyOn || b->isChecked();
+        b->setFocusPolicy(stop ? Qt::FocusPolicy(b->focusPolicy() | Qt::TabFocus)
+                               : Qt::FocusPolicy(b->focusPolicy() & ~Qt::TabFocus));
+    }
+}
+
+void setRadioChecked(QAbstractButton* radio, bool on) {
+    if (radio->isChecked() != on) {
+        if (on || !radio->autoExclusive()) {
+            radio->setChecked(on);
+        } else {
+            radio->setAutoExclusive(false);
+            radio->setChecked(false);
+            radio->setAutoExclusive(true);
+        }
+    }
+    keepOneTabStop(radio);
 }
 
 OptionBinding::OptionBinding(GeneratorOptions& options, const OptionControls& controls,

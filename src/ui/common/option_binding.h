@@ -49,7 +49,8 @@ private:
 };
 
 // Checks or unchecks a radio button that belongs to an exclusive group. Code may leave a group
-// with no member on, which the button's own exclusivity would refuse.
+// with no member on, which the button's own exclusivity would refuse. Tab then stops at the
+// group's checked button only (at every one while none is checked).
 void setRadioChecked(QAbstractButton* radio, bool on);
 
 // A memo's lines as an option keeps them, with CR LF line breaks.

@@ -84,4 +84,18 @@ PageFrame::PageFrame(FormBuilder& b, QWidget* page, int number, const QString& t
     heading->setPalette(p);
 }
 
+void PageFrame::helpButtonLast(QToolButton* helpButton) {
+    // After the last control of the page in the window's focus chain that can take the focus
+    // (the Tab order is made of those).
+    QWidget* page = helpButton->parentWidget();
+    QWidget* window = page->window();
+    QWidget* last = nullptr;
+    for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain()) {
+        if (page->isAncestorOf(w) && w->focusPolicy() != Qt::NoFocus)
+            last = w;
+    }
+    if (last && last != helpButton)
+        QWidget::setTabOrder(last, helpButton);
+}
+
 } // namespace tarvinex::ui

@@ -23,6 +23,10 @@ public:
 
     QToolButton* helpButton() const { return m_helpButton; }
 
+    // Puts a page's help button after the page's own controls in the Tab order, where a dialog
+    // has its Help button; call once the page is built, and again when it gets more controls.
+    static void helpButtonLast(QToolButton* helpButton);
+
 private:
     QToolButton* m_helpButton = nullptr;
 };

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QRegularExpression>
 
 namespace tarvinex::ui {
 
@@ -27,19 +28,38 @@ QMessageBox::Icon boxIcon(DialogService::Icon icon) {
 } // namespace
 
 QStringList qtNameFilters(const QString& filter) {
+    static const QRegularExpression separators(QStringLiteral("[;\\s]+"));
     QStringList result;
     const QStringList parts = filter.split(QLatin1Char('|'));
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QStringList patterns;
-        for (const QString& p : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-            const QString pattern = p.trimmed();
+        QString name = parts[i].trimmed();
+        QStringList given;
+        const qsizetype open = name.lastIndexOf(QLatin1Char('('));
+        if (name.endsWith(QLatin1Char(')')) && open >= 0) {
+            given =
+                name.sliced(open + 1, name.size() - open - 2).split(separators, Qt::SkipEmptyParts);
+            name = name.first(open).trimmed();
+        }
+        given += parts[i + 1].split(separators, Qt::SkipEmptyParts);
+        QStringList lower;
+        QStringList upper;
+        QStringList others;
+        for (const QString& pattern : given) {
+            if (!lower.contains(pattern.toLower()))
+                lower << pattern.toLower();
+            if (!upper.contains(pattern.toUpper()))
+                upper << pattern.toUpper();
+            if (pattern != pattern.toLower() && pattern != pattern.toUpper() &&
+                !others.contains(pattern))
+                others << pattern;
+        }
+        QStringList patterns = lower;
+        for (const QString& pattern : upper + others) {
             if (!patterns.contains(pattern))
                 patterns << pattern;
-            if (!patterns.contains(pattern.toLower()))
-                patterns << pattern.toLower();
         }
-        result << parts[i].trimmed() + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
-                      QLatin1Char(')');
+        result << (name.isEmpty() ? QString() : name + QLatin1Char(' ')) + QLatin1Char('(') +
+                      patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
     return result;
 }

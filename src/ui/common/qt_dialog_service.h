@@ -17,9 +17,11 @@ public:
     std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial) override;
 };
 
-// "Text files (*.txt)|*.TXT" -> "Text files (*.txt) (*.TXT *.txt)": the form QFileDialog reads.
-// Patterns are matched without regard to case, as the program's users expect, so each pattern
-// also appears in lower case.
+// A filter of description|pattern pairs as QFileDialog reads it, each pattern shown once:
+// "Text files (*.txt)|*.TXT" -> "Text files (*.txt *.TXT)". The patterns in the description's
+// parentheses and after it are one list. File names on Linux differ by case while the filters
+// were written for a system where they do not, so each pattern comes in lower and upper case
+// (a dialog of the desktop's own may match case exactly).
 QStringList qtNameFilters(const QString& filter);
 
 } // namespace tarvinex::ui

@@ -1,15 +1,37 @@
 #include "ui/controls/sample_button.h"
 
+#include "ui/controls/focus_ring.h"
+
+#include <QAccessibleWidget>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace tarvinex::ui {
 
+namespace {
+
+// A button to assistive technology (a plain panel would read as a border).
+QAccessibleInterface* sampleButtonFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String(SampleButton::staticMetaObject.className()) &&
+        object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Button);
+    return nullptr;
+}
+
+} // namespace
+
 SampleButton::SampleButton(QWidget* parent)
     : QFrame(parent), m_background(palette().color(QPalette::Button)),
       m_text(palette().color(QPalette::ButtonText)), m_pointSize(font().pointSize()) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(sampleButtonFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setLineWidth(1);
+    setFocusPolicy(Qt::TabFocus);
     setAccessibleName(QStringLiteral("Sample"));
 }
 
@@ -55,6 +77,8 @@ void SampleButton::paintEvent(QPaintEvent* event) {
         painter.setPen(m_text);
         painter.setFont(font());
         painter.drawText(contentsRect(), Qt::AlignCenter, QStringLiteral("Sample"));
+        if (hasFocus())
+            drawFocusRing(painter, contentsRect().adjusted(2, 2, -3, -3));
     }
     QFrame::paintEvent(event);
 }
@@ -67,6 +91,38 @@ void SampleButton::mousePressEvent(QMouseEvent* event) {
 void SampleButton::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
     Q_EMIT released();
+}
+
+void SampleButton::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Space || event->modifiers() != Qt::NoModifier) {
+        QFrame::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (event->isAutoRepeat() || m_spaceHeld)
+        return;
+    m_spaceHeld = true;
+    Q_EMIT pressed();
+}
+
+void SampleButton::keyReleaseEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Space || !m_spaceHeld) {
+        QFrame::keyReleaseEvent(event);
+        return;
+    }
+    event->accept();
+    if (event->isAutoRepeat())
+        return;
+    m_spaceHeld = false;
+    Q_EMIT released();
+}
+
+void SampleButton::focusOutEvent(QFocusEvent* event) {
+    if (m_spaceHeld) {
+        m_spaceHeld = false;
+        Q_EMIT released();
+    }
+    QFrame::focusOutEvent(event);
 }
 
 } // namespace tarvinex::ui

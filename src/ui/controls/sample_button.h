@@ -7,7 +7,8 @@ namespace tarvinex::ui {
 
 // The Sample button: a raised panel with the caption "Sample" that shows a menu button's look,
 // its background colour and its font. Any mouse button pressed on it reports pressed(), its
-// release released().
+// release released(); so does Space while it has the focus (Tab reaches it), and the focus
+// leaving it while Space is held counts as the release.
 class SampleButton : public QFrame {
     Q_OBJECT
 
@@ -33,8 +34,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    bool m_spaceHeld = false;
     QColor m_background;
     QColor m_text;
     int m_pointSize = 0;

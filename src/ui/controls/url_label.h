@@ -12,7 +12,8 @@ class DesktopBrowser;
 // A label showing a web address that opens in the default browser when clicked. It is active
 // when its type is Link, or Auto and a default program for HTML documents existed when the label
 // was created; an active label shows its link font (blue, underlined) and the pointing hand, a
-// passive one its passive font and the arrow, and opens nothing.
+// passive one its passive font and the arrow, and opens nothing. An active label is a link for
+// the keyboard and for assistive technology too: Tab reaches it, Enter or Space opens it.
 class TURLLabel : public AutoSizeLabel {
     Q_OBJECT
     Q_PROPERTY(QString URL READ url WRITE setUrl)
@@ -47,6 +48,8 @@ public:
     void setPassiveColor(const QColor& colour);
 
     bool isActive() const;
+    // What a click does: reports clicked(), then opens the address when the label is active.
+    void activate();
 
 Q_SIGNALS:
     // A left click on the label; reported before the address opens.
@@ -55,6 +58,8 @@ Q_SIGNALS:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void applyLook();

@@ -86,13 +86,15 @@ AdditionalPage::AdditionalPage(FormBuilder& b, QWidget* page) {
     m_sample->setGeometry(60, 18, 121, 25);
     b.hint(m_sample, QStringLiteral("This is what the menu will look on your webpage .... (click "
                                     "to see MouseOver effect)"));
-    m_contrast = b.label(preview, {}, {8, 45, 225, 46}, Qt::AlignLeft | Qt::AlignTop);
+    b.label(preview, QStringLiteral("*click button to see mouseover effect"), {8, 45, 225, 15},
+            Qt::AlignRight | Qt::AlignVCenter);
+    // The contrast line takes the rest of the group: room for four lines, the most its longest
+    // text (a warning about both pairs) needs.
+    m_contrast = b.label(preview, {}, {8, 62, 225, 56}, Qt::AlignLeft | Qt::AlignTop);
     m_contrast->setObjectName(QStringLiteral("ContrastLabel"));
     m_contrast->setWordWrap(true);
     m_contrast->setAccessibleDescription(toQt(kContrastAdvice));
     b.hint(m_contrast, toQt(kContrastAdvice));
-    b.label(preview, QStringLiteral("*click button to see mouseover effect"), {8, 92, 225, 17},
-            Qt::AlignRight | Qt::AlignVCenter);
 
     QGroupBox* font =
         b.group(page, QStringLiteral("FountGroup"), QStringLiteral(" Font "), {56, 184, 633, 97});

@@ -95,7 +95,10 @@ void AppearanceEditor::Sheet2Show() {
 }
 
 void AppearanceEditor::BTNBgNormalClick(Opt colour) {
-    const std::optional<QColor> chosen = m_dialogs.chooseColor(m_window, m_lastColour);
+    QColor start = m_lastColour;
+    if (const std::optional<std::uint32_t> value = readColourText(m_options.text(colour)))
+        start = QColor(redOf(*value), greenOf(*value), blueOf(*value));
+    const std::optional<QColor> chosen = m_dialogs.chooseColor(m_window, start);
     if (!chosen)
         return;
     m_lastColour = *chosen;

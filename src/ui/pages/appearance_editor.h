@@ -26,7 +26,8 @@ public:
     // give black. Throws Error "'$XY' is not a valid integer value" for a pair that is not hex.
     static QColor HexToColor(const std::string& text);
 
-    // The colour dialog for one colour option, starting from the last colour chosen.
+    // The colour dialog for one colour option. It starts at the colour in the option's field; a
+    // field that holds no colour starts it at the colour last chosen (black at first).
     void BTNBgNormalClick(Opt colour);
     void BTNSelectFontClick();
     void UpdatePreview();
@@ -47,7 +48,7 @@ private:
     DialogService& m_dialogs;
     AdditionalPage& m_page;
     QWidget* m_window;
-    QColor m_lastColour = Qt::black; // the colour dialog starts from the last choice
+    QColor m_lastColour = Qt::black; // the last choice in the colour dialog
 };
 
 } // namespace tarvinex::ui

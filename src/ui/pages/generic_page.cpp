@@ -90,6 +90,9 @@ GenericPage::GenericPage(FormBuilder& b, QWidget* page) {
     QGroupBox* sound =
         b.group(page, QStringLiteral("SoundGroup"), QStringLiteral(" Sound "), {56, 320, 641, 113});
     b.label(sound, QStringLiteral("Use this sound file:"), {16, 16, 140, 17});
+    // The switch at the group's top right comes first in the Tab order.
+    b.checkBox(sound, Opt::UseSound, QStringLiteral("Sound enabled"), {484, 14, 130, 17},
+               QStringLiteral("Enable sound clicking"));
     QLineEdit* over = b.edit(sound, Opt::UseSoundfilename, {88, 34, 393, 21}, {}, kSoundHint);
     b.label(sound, QStringLiteral("MouseOver"), {16, 34, 68, 21}, Qt::AlignLeft | Qt::AlignVCenter,
             over);
@@ -102,8 +105,6 @@ GenericPage::GenericPage(FormBuilder& b, QWidget* page) {
     m_clickSound = b.toolButton(sound, QStringLiteral("ClickSound"), {484, 60, 73, 21}, {},
                                 QStringLiteral("Browse ..."),
                                 QStringLiteral("Browse for the Click sound"), kLocateHint);
-    b.checkBox(sound, Opt::UseSound, QStringLiteral("Sound enabled"), {484, 14, 130, 17},
-               QStringLiteral("Enable sound clicking"));
     b.label(sound,
             QStringLiteral("Note: for the preview applet to show, you will need to either copy the "
                            "images to the application dir or use absolute paths !"),

@@ -56,6 +56,11 @@ PresettingsPage::PresettingsPage(FormBuilder& b, QWidget* page) {
         QPlainTextEdit* memo = b.memo(html, f.memo, f.place, {}, QString::fromLatin1(f.memoHint));
         b.label(html, label, {8, f.place.top(), kMemoX - 12, 17}, Qt::AlignLeft | Qt::AlignVCenter,
                 memo);
+        // Just left of the memo's lower end; Tab goes from the memo to its button.
+        *buttons[i] = b.toolButton(
+            html, QString::fromLatin1(f.button), {kMemoX - 26, f.place.bottom() - 21, 23, 22},
+            pictures::openFile(), {}, QStringLiteral("Load ") + label.toLower(),
+            QString::fromLatin1(f.buttonHint));
         if (i == 0) {
             QComboBox* target = b.list(html, Opt::DefaultTarget, {496, 40, 121, 21}, {},
                                        QStringLiteral("Default hyperlink target ..."));
@@ -63,11 +68,6 @@ PresettingsPage::PresettingsPage(FormBuilder& b, QWidget* page) {
                     Qt::AlignLeft | Qt::AlignVCenter, target);
             target->lineEdit()->setAccessibleName(target->accessibleName());
         }
-        // Just left of the memo's lower end.
-        *buttons[i] = b.toolButton(
-            html, QString::fromLatin1(f.button), {kMemoX - 26, f.place.bottom() - 21, 23, 22},
-            pictures::openFile(), {}, QStringLiteral("Load ") + label.toLower(),
-            QString::fromLatin1(f.buttonHint));
     }
 
     struct PathGroup {

@@ -9,6 +9,7 @@
 #include "ui/pages/preview_page.h"
 
 #include <QScopeGuard>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolButton>
@@ -36,6 +37,12 @@ PreviewActions::PreviewActions(Project& project, CodeActions& code, PreviewPage&
                              guarded(dialogs, window, [&] { HelpButton6Click(page); });
                          });
     }
+    // F1 anywhere in the window opens the help page of the page shown, as its help button does.
+    auto* helpKey = new QShortcut(QKeySequence(Qt::Key_F1), window);
+    helpKey->setContext(Qt::WindowShortcut);
+    QObject::connect(helpKey, &QShortcut::activated, window, [this, &dialogs, window] {
+        guarded(dialogs, window, [this] { HelpButton6Click(m_pages->currentIndex() + 1); });
+    });
 }
 
 std::string PreviewActions::previewPath() const {

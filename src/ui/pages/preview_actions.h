@@ -19,8 +19,8 @@ class DialogService;
 class PreviewPage;
 
 // Page 6 and the help buttons: the preview writes the generated page with the user's HTML around
-// it to "PreviewTMP.HTM" in the data folder and lets the browser load it; a help button shows its
-// page's help page in the same browser.
+// it to "PreviewTMP.HTM" in the data folder and lets the browser load it; a help button, or F1,
+// shows the help page of its page in the same browser.
 class PreviewActions {
 public:
     static constexpr int kPreviewPage = 5;

@@ -3,6 +3,7 @@
 #include "io/error.h"
 #include "store/project.h"
 #include "ui/common/app_title.h"
+#include "ui/common/fixed_size_window.h"
 #include "ui/common/guarded.h"
 #include "ui/common/option_binding.h"
 #include "ui/common/page_frame.h"
@@ -29,6 +30,7 @@
 #include <QProxyStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QUndoStack>
 
 namespace tarvinex::ui {
@@ -58,7 +60,7 @@ TForm1::TForm1(DialogService& dialogs, Session& session, const SettingsStore& st
                           Qt::MSWindowsFixedSizeDialogHint),
       m_dialogs(dialogs), m_session(session), m_lifecycle(lifecycle) {
     setObjectName(QStringLiteral("Form1"));
-    setFixedSize(714, 509);
+    fixWindowSize(this, {714, 509}); // and no window manager offers to resize or maximise it
     setFont(windowFont());
     setAccessibleName(QStringLiteral("Tarvinex"));
     if (helpDir.empty())
@@ -191,6 +193,10 @@ void TForm1::buildPages(const std::string& dataDir) {
     m_prefs = std::make_unique<PrefsPage>(
         builder, addPage("SheetPrefs", QStringLiteral("Preferences && About")));
     m_pages->widget(kPrefsPage)->setAccessibleName(QStringLiteral("Preferences & About"));
+    for (QToolButton* help : {m_generic->helpButton(), m_additional->helpButton(),
+                              m_structure->helpButton(), m_presettings->helpButton(),
+                              m_code->helpButton(), m_preview->helpButton(), m_prefs->helpButton()})
+        PageFrame::helpButtonLast(help);
 }
 
 QWebEngineView* TForm1::previewBrowser() {

@@ -24,6 +24,7 @@ class FindBar;
 // and the input method into steps and edits of the text; its accessible interface
 // (code_view_accessible.h) and its find field (find_bar.h) are files of their own.
 //
+// The text shows in the system's fixed-width font, as code views do (a font set later stands).
 // Lines are never wrapped: a long line scrolls sideways. A tab is as wide as eight spaces wherever
 // it stands, and other control characters show as their Unicode pictures (U+2400...). Text runs
 // left to right as stored (no bidirectional reordering).
