@@ -2,10 +2,10 @@
 // bytes of tree file, so the figures read as tree-file MB/s.
 #include "cli/cli.h"
 #include "codegen/generator.h"
+#include "import/page_import.h"
 #include "io/text_file.h"
 #include "model/menu_tree.h"
 #include "model/options.h"
-#include "store/page_import.h"
 #include "store/tree_file.h"
 #include "tree_maker.h"
 

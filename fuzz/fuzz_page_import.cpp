@@ -9,12 +9,12 @@
 // one-line text; fragments are lines of the kinds a user writes; a percentage is a bare word.
 #include "codegen/generator.h"
 #include "fuzz_check.h"
+#include "import/nav_import.h"
+#include "import/page_import.h"
 #include "io/error.h"
 #include "model/item_text.h"
 #include "model/menu_tree.h"
 #include "model/options.h"
-#include "store/nav_import.h"
-#include "store/page_import.h"
 
 #include <algorithm>
 #include <fuzzer/FuzzedDataProvider.h>

@@ -1,5 +1,5 @@
+#include "import/registry_import.h"
 #include "io/error.h"
-#include "store/registry_import.h"
 #include "store/settings_store.h"
 #include "support/temp_dir.h"
 

@@ -1,10 +1,10 @@
-#include "store/page_import.h"
+#include "import/page_import.h"
 
 #include "codegen/menu_script.h"
+#include "import/html_document.h"
 #include "io/error.h"
 #include "model/item_text.h"
 #include "model/lines.h"
-#include "store/html_document.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,5 +1,5 @@
+#include "import/nav_import.h"
 #include "io/error.h"
-#include "store/nav_import.h"
 #include "store/tree_file.h"
 #include "support/temp_dir.h"
 
@@ -9,7 +9,7 @@ namespace tarvinex {
 namespace {
 
 std::string fixture(const std::string& name) {
-    return test::readBytes(std::string(TARVINEX_STORE_TEST_DATA) + "/nav/" + name);
+    return test::readBytes(std::string(TARVINEX_IMPORT_TEST_DATA) + "/nav/" + name);
 }
 
 std::string treeText(const TreeCopy& copy) {

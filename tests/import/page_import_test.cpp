@@ -1,8 +1,8 @@
 #include "codegen/generator.h"
+#include "import/page_import.h"
 #include "io/error.h"
 #include "model/menu_tree.h"
 #include "model/options.h"
-#include "store/page_import.h"
 #include "store/tree_file.h"
 #include "support/temp_dir.h"
 
@@ -202,7 +202,7 @@ TEST(PageImportTest, PagesOfDifferentMenusPartAtTheirFirstDifference) {
 }
 
 std::string fixture(const char* name) {
-    return test::readBytes(std::string(TARVINEX_STORE_TEST_DATA) + "/pages/" + name);
+    return test::readBytes(std::string(TARVINEX_IMPORT_TEST_DATA) + "/pages/" + name);
 }
 
 std::string treeOf(const ImportedPage& page) {

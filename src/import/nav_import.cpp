@@ -1,8 +1,8 @@
-#include "store/nav_import.h"
+#include "import/nav_import.h"
 
+#include "import/html_document.h"
 #include "io/error.h"
 #include "model/item_text.h"
-#include "store/html_document.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "store/html_document.h"
+#include "import/html_document.h"
 
 #include "model/text_encoding.h"
 

@@ -1,4 +1,4 @@
-#include "store/registry_import.h"
+#include "import/registry_import.h"
 
 #include "io/error.h"
 #include "io/text_file.h"
