@@ -3,11 +3,56 @@
 #include "model/text_encoding.h"
 
 #include <cstring>
-#include <vector>
+#include <gumbo.h>
 
 namespace tarvinex {
 
+struct HtmlNodeAccess {
+    static HtmlNode handle(const GumboNode* node) { return HtmlNode(node); }
+    static const GumboNode* node(HtmlNode handle) {
+        return static_cast<const GumboNode*>(handle.m_node);
+    }
+};
+
 namespace {
+
+HtmlNode handle(const GumboNode* node) {
+    return HtmlNodeAccess::handle(node);
+}
+
+const GumboNode* gumboNode(HtmlNode handle) {
+    return HtmlNodeAccess::node(handle);
+}
+
+GumboTag gumboTag(HtmlTag tag) {
+    switch (tag) {
+    case HtmlTag::A:
+        return GUMBO_TAG_A;
+    case HtmlTag::Applet:
+        return GUMBO_TAG_APPLET;
+    case HtmlTag::Hr:
+        return GUMBO_TAG_HR;
+    case HtmlTag::Img:
+        return GUMBO_TAG_IMG;
+    case HtmlTag::Li:
+        return GUMBO_TAG_LI;
+    case HtmlTag::Menu:
+        return GUMBO_TAG_MENU;
+    case HtmlTag::Nav:
+        return GUMBO_TAG_NAV;
+    case HtmlTag::Object:
+        return GUMBO_TAG_OBJECT;
+    case HtmlTag::Ol:
+        return GUMBO_TAG_OL;
+    case HtmlTag::Param:
+        return GUMBO_TAG_PARAM;
+    case HtmlTag::Ul:
+        return GUMBO_TAG_UL;
+    case HtmlTag::Other:
+        break;
+    }
+    return GUMBO_TAG_UNKNOWN;
+}
 
 bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
@@ -36,7 +81,7 @@ const GumboAttribute* findAttribute(const GumboNode* element, const char* name) 
 }
 
 void appendText(std::string& out, const GumboNode* node,
-                const std::function<bool(const GumboNode*)>& skip) {
+                const std::function<bool(HtmlNode)>& skip) {
     // Iterative, so that a page nested deep does not run the stack out.
     std::vector<const GumboNode*> pending{node};
     while (!pending.empty()) {
@@ -51,7 +96,7 @@ void appendText(std::string& out, const GumboNode* node,
         case GUMBO_NODE_ELEMENT:
         case GUMBO_NODE_TEMPLATE: {
             const GumboTag tag = n->v.element.tag;
-            if (tag == GUMBO_TAG_SCRIPT || tag == GUMBO_TAG_STYLE || (skip && skip(n)))
+            if (tag == GUMBO_TAG_SCRIPT || tag == GUMBO_TAG_STYLE || (skip && skip(handle(n))))
                 break;
             if (tag == GUMBO_TAG_BR)
                 out += ' ';
@@ -68,17 +113,29 @@ void appendText(std::string& out, const GumboNode* node,
 
 } // namespace
 
+struct HtmlDocument::Parsed {
+    GumboOptions options = kGumboDefaultOptions;
+    GumboOutput* output = nullptr;
+
+    explicit Parsed(std::string_view text) {
+        output = gumbo_parse_with_options(&options, text.data(), text.size());
+    }
+    ~Parsed() {
+        if (output)
+            gumbo_destroy_output(&options, output);
+    }
+    Parsed(const Parsed&) = delete;
+    Parsed& operator=(const Parsed&) = delete;
+};
+
 HtmlDocument::HtmlDocument(std::string text) : m_text(std::move(text)) {
-    m_output = gumbo_parse_with_options(&kGumboDefaultOptions, m_text.data(), m_text.size());
+    m_parsed = std::make_unique<Parsed>(m_text);
 }
 
-HtmlDocument::~HtmlDocument() {
-    if (m_output)
-        gumbo_destroy_output(&kGumboDefaultOptions, m_output);
-}
+HtmlDocument::~HtmlDocument() = default;
 
-const GumboNode* HtmlDocument::root() const {
-    return m_output->document;
+HtmlNode HtmlDocument::root() const {
+    return handle(m_parsed->output->document);
 }
 
 std::string pageText(std::string bytes) {
@@ -87,8 +144,8 @@ std::string pageText(std::string bytes) {
     return utf8FromFileText(std::move(bytes));
 }
 
-void forEachElement(const GumboNode* node, const std::function<bool(const GumboNode*)>& visit) {
-    std::vector<const GumboNode*> pending{node};
+void forEachElement(HtmlNode node, const std::function<bool(HtmlNode)>& visit) {
+    std::vector<const GumboNode*> pending{gumboNode(node)};
     while (!pending.empty()) {
         const GumboNode* n = pending.back();
         pending.pop_back();
@@ -96,7 +153,7 @@ void forEachElement(const GumboNode* node, const std::function<bool(const GumboN
         if (n->type == GUMBO_NODE_DOCUMENT) {
             children = &n->v.document.children;
         } else if (n->type == GUMBO_NODE_ELEMENT || n->type == GUMBO_NODE_TEMPLATE) {
-            if (!visit(n))
+            if (!visit(handle(n)))
                 continue;
             children = &n->v.element.children;
         }
@@ -107,23 +164,39 @@ void forEachElement(const GumboNode* node, const std::function<bool(const GumboN
     }
 }
 
-bool isElement(const GumboNode* node, GumboTag tag) {
-    return node && node->type == GUMBO_NODE_ELEMENT && node->v.element.tag == tag;
+std::vector<HtmlNode> children(HtmlNode node) {
+    const GumboNode* n = gumboNode(node);
+    const GumboVector* list = nullptr;
+    if (n->type == GUMBO_NODE_DOCUMENT)
+        list = &n->v.document.children;
+    else if (n->type == GUMBO_NODE_ELEMENT || n->type == GUMBO_NODE_TEMPLATE)
+        list = &n->v.element.children;
+    std::vector<HtmlNode> out;
+    for (unsigned i = 0; list && i < list->length; ++i)
+        out.push_back(handle(static_cast<const GumboNode*>(list->data[i])));
+    return out;
 }
 
-std::optional<std::string_view> attribute(const GumboNode* element, const char* name) {
-    if (const GumboAttribute* a = findAttribute(element, name))
+bool isElement(HtmlNode node, HtmlTag tag) {
+    const GumboNode* n = gumboNode(node);
+    return n && n->type == GUMBO_NODE_ELEMENT && tag != HtmlTag::Other &&
+           n->v.element.tag == gumboTag(tag);
+}
+
+std::optional<std::string_view> attribute(HtmlNode element, const char* name) {
+    if (const GumboAttribute* a = findAttribute(gumboNode(element), name))
         return std::string_view(a->value);
     return std::nullopt;
 }
 
-std::optional<std::string_view> writtenAttribute(const GumboNode* element, const char* name) {
-    if (const GumboAttribute* a = findAttribute(element, name))
+std::optional<std::string_view> writtenAttribute(HtmlNode element, const char* name) {
+    if (const GumboAttribute* a = findAttribute(gumboNode(element), name))
         return std::string_view(a->original_value.data, a->original_value.length);
     return std::nullopt;
 }
 
-std::string shownText(const GumboNode* node, const std::function<bool(const GumboNode*)>& skip) {
+std::string shownText(HtmlNode element, const std::function<bool(HtmlNode)>& skip) {
+    const GumboNode* node = gumboNode(element);
     std::string raw;
     if (node->type == GUMBO_NODE_ELEMENT || node->type == GUMBO_NODE_TEMPLATE) {
         const GumboVector& children = node->v.element.children;
@@ -147,12 +220,24 @@ std::string shownText(const GumboNode* node, const std::function<bool(const Gumb
     return out;
 }
 
-std::size_t startOffset(const GumboNode* element) {
-    return element->v.element.start_pos.offset;
+std::size_t startOffset(HtmlNode element) {
+    return gumboNode(element)->v.element.start_pos.offset;
 }
 
-std::optional<std::size_t> endTagEnd(const GumboNode* element) {
-    const GumboElement& e = element->v.element;
+std::size_t startTagEnd(HtmlNode element) {
+    const GumboElement& e = gumboNode(element)->v.element;
+    return e.start_pos.offset + e.original_tag.length;
+}
+
+std::optional<std::size_t> endTagStart(HtmlNode element) {
+    const GumboElement& e = gumboNode(element)->v.element;
+    if (e.original_end_tag.length == 0)
+        return std::nullopt;
+    return e.end_pos.offset;
+}
+
+std::optional<std::size_t> endTagEnd(HtmlNode element) {
+    const GumboElement& e = gumboNode(element)->v.element;
     if (e.original_end_tag.length == 0)
         return std::nullopt;
     return e.end_pos.offset + e.original_end_tag.length;
