@@ -1,5 +1,6 @@
 #include "import/html_document.h"
 
+#include "import/markup_limits.h"
 #include "model/text_encoding.h"
 
 #include <cstring>
@@ -118,6 +119,8 @@ struct HtmlDocument::Parsed {
     GumboOutput* output = nullptr;
 
     explicit Parsed(std::string_view text) {
+        // The parse errors are not used; recording each one copies the stack of open elements.
+        options.max_errors = 0;
         output = gumbo_parse_with_options(&options, text.data(), text.size());
     }
     ~Parsed() {
@@ -129,6 +132,7 @@ struct HtmlDocument::Parsed {
 };
 
 HtmlDocument::HtmlDocument(std::string text) : m_text(std::move(text)) {
+    checkMarkupLimits(m_text);
     m_parsed = std::make_unique<Parsed>(m_text);
 }
 

@@ -12,6 +12,8 @@
 // order, quotes, case, entities, line ends and missing end tags come out as in any browser. The
 // document keeps the page's text; every element records where its tags stand in that text.
 //
+//   page text -> markup limits (one pass: nesting, attributes) -> parser -> HtmlNode handles
+//
 // The parser's own types stay in the source file: the imports see nodes only as HtmlNode
 // handles and the functions below.
 
@@ -36,7 +38,9 @@ private:
 
 class HtmlDocument {
 public:
-    // text: the page as UTF-8.
+    // text: the page as UTF-8. Throws Error when the page's markup is past the limits that keep
+    // reading it in time proportional to its size (markup_limits.h).
+
     explicit HtmlDocument(std::string text);
     ~HtmlDocument();
     HtmlDocument(const HtmlDocument&) = delete;

@@ -283,6 +283,16 @@ TEST(PageImportTest, WhichAppletIsRead) {
          {},
          "The page holds no apPopupMenu applet"},
         {two, "bottom", "The page holds no apPopupMenu applet named \"bottom\""},
+        // A megabyte of nested blocks around the block: refused at once, not read for minutes.
+        {[&] {
+             std::string deep;
+             for (int i = 0; i < 200000; ++i)
+                 deep += "<div>";
+             return deep + two;
+         }(),
+         {},
+         "The page nests its elements more than 512 deep (line 1), deeper than browsers build a "
+         "page: it was not read"},
     };
     for (const Case& c : errors) {
         try {
