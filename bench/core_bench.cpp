@@ -1,11 +1,16 @@
 // Throughput of the core on generated trees of 10 000 and 1 000 000 nodes. Bytes processed are
-// bytes of tree file, so the figures read as tree-file MB/s.
+// bytes of tree file, so the figures read as tree-file MB/s. The imports' rows read inputs shaped
+// to make a reader slow: pages nested deep, registry exports with many values and many keys.
 #include "cli/cli.h"
 #include "codegen/generator.h"
+#include "import/nav_import.h"
+#include "import/page_import.h"
+#include "import/registry_import.h"
+#include "io/error.h"
 #include "io/text_file.h"
 #include "model/menu_tree.h"
 #include "model/options.h"
-#include "store/page_import.h"
+#include "store/settings_store.h"
 #include "store/tree_file.h"
 #include "tree_maker.h"
 
@@ -109,11 +114,110 @@ void BM_ImportPage(benchmark::State& state) {
     peakMemory(state);
 }
 
+std::string repeated(std::string_view piece, std::size_t times) {
+    std::string out;
+    out.reserve(piece.size() * times);
+    for (std::size_t i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+// A page of about a megabyte: the applet block of a 100-item menu inside `levels` nested blocks,
+// with short blocks at that depth to make up the size. 500 levels are read; more than 510 are
+// refused.
+void BM_ImportDeepPage(benchmark::State& state) {
+    const auto levels = static_cast<std::size_t>(state.range(0));
+    MenuTree tree;
+    readTreeText(tree, bench::makeTreeFile(100, 1, bench::LineShape::Short));
+    const std::string block =
+        generate(GeneratorOptions(), tree, GenerationMode::FullPage, 1).toFileBytes();
+    std::string page = "<html><body>" + repeated("<div>", levels) + block;
+    const std::string filler = "<div><b>x</b></div>\n";
+    if (page.size() < 1000000)
+        page += repeated(filler, (1000000 - page.size()) / filler.size());
+    for (auto _ : state) {
+        try {
+            const ImportedPage imported = readAppletPage(page, {1, {}});
+            benchmark::DoNotOptimize(imported.items.size());
+        } catch (const Error&) {
+            state.counters["refused"] = 1;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(page.size()));
+}
+
+// A navigation list nested `levels` deep: 250 levels are read, 100 000 refused.
+void BM_ImportDeepNavigation(benchmark::State& state) {
+    const auto levels = static_cast<std::size_t>(state.range(0));
+    const std::string page = "<nav>" + repeated("<ul><li><a href=\"a.htm\">A</a>", levels);
+    for (auto _ : state) {
+        try {
+            const ImportedNavigation nav = readNavigationList(page, {1, {}});
+            benchmark::DoNotOptimize(nav.tree.levels.size());
+        } catch (const Error&) {
+            state.counters["refused"] = 1;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(page.size()));
+}
+
+// `import registry` of an export into an empty store, timed from reading the file to the store's
+// rewrite.
+void importRegistry(benchmark::State& state, const std::string& exportText) {
+    const std::string base = "/tmp/tarvinex-bench-" + std::to_string(::getpid());
+    const std::string exportPath = base + ".reg";
+    const std::string storePath = base + "-store/settings.reg";
+    writeFileSafely(exportPath, exportText);
+    std::size_t skipped = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::remove(storePath.c_str());
+        state.ResumeTiming();
+        skipped = importRegistryExport(SettingsStore(storePath), exportPath).size();
+    }
+    state.counters["skipped_lines"] = static_cast<double>(skipped);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(exportText.size()));
+    std::remove(storePath.c_str());
+    std::remove((storePath + ".lock").c_str());
+    ::rmdir((base + "-store").c_str());
+    std::remove(exportPath.c_str());
+}
+
+// The program's key with `values` text values.
+void BM_ImportRegistryValues(benchmark::State& state) {
+    std::string text = "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\SOFTWARE\\Kelvaro Tarvinex]\r\n";
+    for (std::int64_t i = 0; i < state.range(0); ++i)
+        text += "\"Value" + std::to_string(i) + "\"=\"text " + std::to_string(i) + "\"\r\n";
+    importRegistry(state, text);
+}
+
+// A whole user hive: `keys` keys of other programs with five values each, and the program's key.
+void BM_ImportRegistryOtherKeys(benchmark::State& state) {
+    std::string text = "REGEDIT4\r\n\r\n";
+    for (std::int64_t i = 0; i < state.range(0); ++i) {
+        text += "[HKEY_CURRENT_USER\\Software\\Vendor" + std::to_string(i % 97) + "\\Program" +
+                std::to_string(i) + "]\r\n";
+        for (int v = 0; v < 5; ++v)
+            text += "\"Setting" + std::to_string(v) + "\"=\"some text value\"\r\n";
+        text += "\r\n";
+    }
+    text += "[HKEY_CURRENT_USER\\SOFTWARE\\Kelvaro Tarvinex]\r\n\"AppletName\"=\"MyMenu\"\r\n";
+    importRegistry(state, text);
+}
+
 BENCHMARK(BM_ReadTreeFile)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GenerateFullPage)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadAndGenerate)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CliGenerate)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportPage)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportDeepPage)->Arg(500)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportDeepNavigation)->Arg(250)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportRegistryValues)
+    ->Arg(2000)
+    ->Arg(8000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportRegistryOtherKeys)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 // Remove the tree files when the program ends.
 struct Cleanup {

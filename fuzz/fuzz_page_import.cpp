@@ -1,6 +1,8 @@
 // Pages read back: any bytes as a page never crash the page or navigation readers, and their
-// menus always make a tree; and the round trip: a page generated from random options and a
-// random tree, read back into options that start elsewhere and generated again in the same
+// menus always make a tree; a page within the markup limits gives a tree no deeper than a few
+// times the elements the limits let open at once (a tree that deep is walked without running the
+// stack out, in time proportional to it); and the round trip: a page generated from random options
+// and a random tree, read back into options that start elsewhere and generated again in the same
 // language, gives the same bytes.
 //
 // Input: the whole input is read as a page; then, as a stream of choices, it picks the options
@@ -9,16 +11,20 @@
 // one-line text; fragments are lines of the kinds a user writes; a percentage is a bare word.
 #include "codegen/generator.h"
 #include "fuzz_check.h"
+#include "import/html_document.h"
+#include "import/markup_limits.h"
+#include "import/nav_import.h"
+#include "import/page_import.h"
 #include "io/error.h"
 #include "model/item_text.h"
 #include "model/menu_tree.h"
 #include "model/options.h"
-#include "store/nav_import.h"
-#include "store/page_import.h"
 
 #include <algorithm>
 #include <fuzzer/FuzzedDataProvider.h>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -104,6 +110,19 @@ void randomOptions(FuzzedDataProvider& in, GeneratorOptions& o) {
     }
 }
 
+std::size_t treeDepth(HtmlNode root) {
+    std::size_t deepest = 0;
+    std::vector<std::pair<HtmlNode, std::size_t>> pending{{root, 0}};
+    while (!pending.empty()) {
+        const auto [node, depth] = pending.back();
+        pending.pop_back();
+        deepest = std::max(deepest, depth);
+        for (const HtmlNode child : children(node))
+            pending.emplace_back(child, depth + 1);
+    }
+    return deepest;
+}
+
 void randomTree(FuzzedDataProvider& in, MenuTree& tree, int language) {
     TreeCopy copy;
     const std::size_t n = in.ConsumeIntegralInRange<std::size_t>(0, 20);
@@ -129,6 +148,11 @@ void randomTree(FuzzedDataProvider& in, MenuTree& tree, int language) {
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
     const std::string bytes(fuzz::asText(data, size));
+    try {
+        const HtmlDocument document(bytes);
+        FUZZ_CHECK(treeDepth(document.root()) <= 3 * kMaxNestingDepth);
+    } catch (const Error&) {
+    }
     for (const int language : {1, 2}) {
         try {
             const ImportedPage page = readAppletPage(bytes, {language, {}});

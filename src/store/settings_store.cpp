@@ -4,6 +4,7 @@
 #include "io/text_file.h"
 #include "store/value_text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -128,6 +129,16 @@ bool makeFolder(const std::string& folder) {
     return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
+// The name a value is found by: names compare without regard to ASCII case.
+std::string nameKey(std::string_view name) {
+    std::string key(name);
+    for (char& c : key) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return key;
+}
+
 } // namespace
 
 bool sameValueName(std::string_view a, std::string_view b) {
@@ -145,8 +156,8 @@ bool sameValueName(std::string_view a, std::string_view b) {
 
 // One logical line of the file: a value of some key, or anything else, kept as written.
 struct SettingsKey::Entry {
-    std::string raw;     // the text as in the file, continuation lines joined with '\n'
-    std::string section; // the key it stands under
+    std::string raw;    // the text as in the file, continuation lines joined with '\n'
+    bool inKey = false; // it stands under this key
     bool isValue = false;
     std::string name;
     enum class Kind { Text, Other } kind = Kind::Other;
@@ -188,7 +199,7 @@ SettingsKey::SettingsKey(const SettingsStore& store, std::string_view key)
         }
     }
 
-    std::string section;
+    bool inKey = false;
     std::size_t pos = 0;
     while (pos < content.size()) {
         std::size_t end = content.find('\n', pos);
@@ -210,8 +221,9 @@ SettingsKey::SettingsKey(const SettingsStore& store, std::string_view key)
             pos = end + 1;
         }
         if (!e.raw.empty() && e.raw.front() == '[' && e.raw.back() == ']') {
-            section = e.raw.substr(1, e.raw.size() - 2);
-        } else if (!e.raw.empty() && e.raw.front() == '"') {
+            inKey = sameValueName(std::string_view(e.raw).substr(1, e.raw.size() - 2), m_section);
+            m_lines.keyFound = m_lines.keyFound || inKey;
+        } else if (inKey && !e.raw.empty() && e.raw.front() == '"') {
             std::size_t p = 0;
             auto name = unquote(e.raw, p);
             if (name && p < e.raw.size() && e.raw[p] == '=') {
@@ -237,8 +249,14 @@ SettingsKey::SettingsKey(const SettingsStore& store, std::string_view key)
                 }
             }
         }
-        e.section = section;
-        m_entries.push_back(std::move(e));
+        e.inKey = inKey;
+        const std::size_t index = m_lines.file.size();
+        if (e.isValue)
+            m_lines.values[nameKey(e.name)] = Place{false, index}; // the last one wins
+        // New values go after the key's last line that is not empty.
+        if (inKey && !e.raw.empty())
+            m_lines.insertAt = index + 1;
+        m_lines.file.push_back(std::move(e));
     }
 }
 
@@ -248,12 +266,15 @@ SettingsKey::~SettingsKey() {
 }
 
 const SettingsKey::Entry* SettingsKey::find(std::string_view name) const {
-    const Entry* found = nullptr;
-    for (const Entry& e : m_entries) {
-        if (e.isValue && sameValueName(e.section, m_section) && sameValueName(e.name, name))
-            found = &e; // the last one wins, as when the file is imported
-    }
-    return found;
+    const auto it = m_lines.values.find(nameKey(name));
+    if (it == m_lines.values.end())
+        return nullptr;
+    const Place& place = it->second;
+    return place.added ? &m_lines.added[place.index] : &m_lines.file[place.index];
+}
+
+SettingsKey::Entry& SettingsKey::at(Place place) {
+    return place.added ? m_lines.added[place.index] : m_lines.file[place.index];
 }
 
 std::optional<std::string> SettingsKey::readText(std::string_view name) const {
@@ -280,46 +301,40 @@ std::string SettingsKey::readString(std::string_view name) const {
 }
 
 void SettingsKey::writeText(std::string_view name, std::string_view text) {
-    std::vector<Entry>& entries = m_entries;
-    const std::vector<Entry> before = m_batch ? std::vector<Entry>() : m_entries;
-    const std::string line = quote(name) + "=" + quote(text);
+    std::optional<Lines> before;
+    if (!m_batch)
+        before = m_lines;
 
-    Entry* target = nullptr;
-    std::size_t lastInSection = entries.size();
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        Entry& e = entries[i];
-        if (!sameValueName(e.section, m_section))
-            continue;
-        if (e.isValue && sameValueName(e.name, name))
-            target = &e;
-        if (!e.raw.empty())
-            lastInSection = i;
-    }
     Entry written;
-    written.raw = line;
-    written.section = m_section;
+    written.raw = quote(name) + "=" + quote(text);
+    written.inKey = true;
     written.isValue = true;
     written.name = std::string(name);
     written.kind = Entry::Kind::Text;
     written.text = std::string(text);
-    if (target) {
-        *target = std::move(written);
-    } else if (lastInSection < entries.size()) {
-        entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(lastInSection) + 1,
-                       std::move(written));
+    std::string key = nameKey(name);
+    if (const auto it = m_lines.values.find(key); it != m_lines.values.end()) {
+        at(it->second) = std::move(written);
     } else {
-        if (entries.empty()) {
-            Entry header;
-            header.raw = kHeader;
-            entries.push_back(header);
+        if (!m_lines.keyFound) {
+            // The key's section goes at the end of the file, after a blank line.
+            std::vector<Entry>& file = m_lines.file;
+            if (file.empty()) {
+                Entry header;
+                header.raw = kHeader;
+                file.push_back(std::move(header));
+            }
+            if (!file.back().raw.empty())
+                file.push_back(Entry{});
+            Entry section;
+            section.raw = "[" + m_section + "]";
+            section.inKey = true;
+            file.push_back(std::move(section));
+            m_lines.insertAt = file.size();
+            m_lines.keyFound = true;
         }
-        if (!entries.back().raw.empty())
-            entries.push_back(Entry{});
-        Entry section;
-        section.raw = "[" + m_section + "]";
-        section.section = m_section;
-        entries.push_back(std::move(section));
-        entries.push_back(std::move(written));
+        m_lines.values.emplace(std::move(key), Place{true, m_lines.added.size()});
+        m_lines.added.push_back(std::move(written));
     }
 
     if (m_batch) {
@@ -330,17 +345,24 @@ void SettingsKey::writeText(std::string_view name, std::string_view text) {
     try {
         writeFile(name);
     } catch (...) {
-        m_entries = before; // the key stays as the file is
+        m_lines = std::move(*before); // the key stays as the file is
         throw;
     }
 }
 
 void SettingsKey::writeFile(std::string_view failedName) {
     std::string bytes;
-    for (const Entry& e : m_entries) {
+    const auto add = [&bytes](const Entry& e) {
         bytes += e.raw;
         bytes += '\n';
+    };
+    for (std::size_t i = 0; i < m_lines.file.size(); ++i) {
+        if (i == m_lines.insertAt)
+            std::for_each(m_lines.added.begin(), m_lines.added.end(), add);
+        add(m_lines.file[i]);
     }
+    if (m_lines.insertAt >= m_lines.file.size())
+        std::for_each(m_lines.added.begin(), m_lines.added.end(), add);
     const auto fail = [&]() {
         return Error("Failed to set data for '" + std::string(failedName) + "'");
     };

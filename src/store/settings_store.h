@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -21,9 +22,10 @@
 // are kept as they stand on every rewrite.
 //
 // Nothing is cached: every operation opens the key (taking an advisory lock, reading the file),
-// does its reads or writes and closes it again. A write replaces the file through a temporary
-// file and a rename, so two running copies never lose each other's values and a crash never
-// leaves a half-written store.
+// does its reads or writes and closes it again. An open key finds each of its values by name at
+// once, so reading or writing many values takes time in proportion to their number. A write
+// replaces the file through a temporary file and a rename, so two running copies never lose each
+// other's values and a crash never leaves a half-written store.
 
 namespace tarvinex {
 
@@ -86,14 +88,27 @@ public:
 
 private:
     struct Entry;
+    // Where a value of the key stands: in the file's lines, or among the values new to the key.
+    struct Place {
+        bool added = false;
+        std::size_t index = 0;
+    };
+    struct Lines {
+        std::vector<Entry> file;  // the file's logical lines, as read
+        std::vector<Entry> added; // values new to the key, written before file[insertAt]
+        std::size_t insertAt = 0; // after the key's last line
+        bool keyFound = false;    // the file holds the key's section
+        std::unordered_map<std::string, Place> values; // by lower-case name, the last of each
+    };
     std::string m_path;
     std::string m_section;
     int m_lockFd = -1;
-    std::vector<Entry> m_entries;
+    Lines m_lines;
     bool m_batch = false;
     std::optional<std::string> m_batchFirst; // the first value written in the open batch
 
     const Entry* find(std::string_view name) const;
+    Entry& at(Place place);
     void writeFile(std::string_view failedName);
 };
 

@@ -148,6 +148,36 @@ TEST_F(StoreTest, KeepsWhatItDidNotWrite) {
     EXPECT_EQ(store.readString("Other", "BgColor"), "000000");
 }
 
+// Many values in one batch: each is found by its name (without regard to case), a repeated name
+// rewrites its line, the new ones follow the key's last line in the order written.
+TEST_F(StoreTest, ManyValuesInOneBatch) {
+    writeStoreFile(
+        "\"Old\"=\"1\"\n\"old\"=\"2\"\n\n[HKEY_CURRENT_USER\\SOFTWARE\\Next]\n\"V7\"=\"x\"\n");
+    SettingsWrites writes;
+    for (int i = 0; i < 20000; ++i)
+        writes.writeString("V" + std::to_string(i), "text " + std::to_string(i));
+    writes.writeString("v7", "again");
+    writes.writeString("OLD", "3");
+    writes.commit(store, K);
+
+    std::string expected = "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\Kelvaro Tarvinex]\n"
+                           "\"Old\"=\"1\"\n\"OLD\"=\"3\"\n";
+    for (int i = 0; i < 20000; ++i) {
+        expected += i == 7 ? std::string("\"v7\"=\"again\"\n")
+                           : "\"V" + std::to_string(i) + "\"=\"text " + std::to_string(i) + "\"\n";
+    }
+    expected += "\n[HKEY_CURRENT_USER\\SOFTWARE\\Next]\n\"V7\"=\"x\"\n";
+    EXPECT_EQ(readBytes(store.filePath()), expected);
+
+    {
+        const SettingsKey key(store, K);
+        EXPECT_EQ(key.readString("old"), "3") << "the last of two lines of one name";
+        EXPECT_EQ(key.readString("V7"), "again");
+        EXPECT_EQ(key.readString("V19999"), "text 19999");
+    }
+    EXPECT_EQ(store.readString("Next", "v7"), "x");
+}
+
 // A value of another type cut short after a backslash, last in the key: the value written after
 // it is a line of its own, not the cut value's next line, and reads back.
 TEST_F(StoreTest, ValueAfterACutContinuationReadsBack) {

@@ -1,9 +1,9 @@
 #include "ui/tree/tree_editor.h"
 
+#include "import/nav_import.h"
+#include "import/page_import.h"
 #include "io/text_file.h"
 #include "model/item_text.h"
-#include "store/nav_import.h"
-#include "store/page_import.h"
 #include "store/project.h"
 #include "ui/common/dialog_service.h"
 #include "ui/common/guarded.h"

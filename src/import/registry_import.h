@@ -26,7 +26,8 @@ class SettingsStore;
 struct RegistryExport {
     // The text values of the program's key, in the file's order.
     std::vector<std::pair<std::string, std::string>> values;
-    // One line for each value or key that is not taken, saying why.
+    // One line for each value of the program's key that is not taken, saying why, and one line
+    // for all the other keys that hold values: the first one's name and how many more there are.
     std::vector<std::string> skipped;
 };
 

@@ -1,5 +1,5 @@
+#include "import/registry_import.h"
 #include "io/error.h"
-#include "store/registry_import.h"
 #include "store/settings_store.h"
 #include "support/temp_dir.h"
 
@@ -155,6 +155,48 @@ TEST_F(RegistryImportTest, BadExportLeavesTheStoreAsItWas) {
         }
         EXPECT_EQ(readBytes(store.filePath()), before);
     }
+}
+
+// A whole user hive: the keys of other programs are skipped in one line.
+TEST_F(RegistryImportTest, OtherKeysAreSkippedInOneLine) {
+    struct Case {
+        std::size_t keys;
+        std::string line;
+    };
+    const Case cases[] = {
+        {0, ""},
+        {1, "[HKEY_CURRENT_USER\\Software\\Other0]: not the program's key, skipped"},
+        {2, "[HKEY_CURRENT_USER\\Software\\Other0] and 1 other key: not the program's keys, "
+            "skipped"},
+        {20000, "[HKEY_CURRENT_USER\\Software\\Other0] and 19999 other keys: not the program's "
+                "keys, skipped"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        std::string text = "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Empty]\r\n\r\n";
+        for (std::size_t i = 0; i < c.keys; ++i) {
+            text += "[HKEY_CURRENT_USER\\Software\\Other" + std::to_string(i) +
+                    "]\r\n\"A\"=\"1\"\r\n\"B\"=dword:00000002\r\n\r\n";
+            if (i == c.keys / 2)
+                text += "[HKEY_CURRENT_USER\\SOFTWARE\\Kelvaro "
+                        "Tarvinex]\r\n\"AppletName\"=\"Mine\"\r\n";
+        }
+        const RegistryExport exported = readRegistryExport(text);
+        EXPECT_EQ(exported.skipped,
+                  c.line.empty() ? std::vector<std::string>() : std::vector<std::string>{c.line});
+        EXPECT_EQ(exported.values.size(), c.keys == 0 ? 0u : 1u);
+    }
+}
+
+// Many values of the program's key all reach the store, in one write.
+TEST_F(RegistryImportTest, ManyValuesReachTheStore) {
+    std::string text = "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\SOFTWARE\\Kelvaro Tarvinex]\r\n";
+    for (int i = 0; i < 20000; ++i)
+        text += "\"Value" + std::to_string(i) + "\"=\"text " + std::to_string(i) + "\"\r\n";
+    EXPECT_TRUE(import(text).empty());
+    const SettingsKey key(store, K);
+    for (const int i : {0, 1, 9999, 19999})
+        EXPECT_EQ(key.readString("Value" + std::to_string(i)), "text " + std::to_string(i));
 }
 
 TEST_F(RegistryImportTest, MissingFileIsAnError) {

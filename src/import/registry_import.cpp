@@ -1,4 +1,4 @@
-#include "store/registry_import.h"
+#include "import/registry_import.h"
 
 #include "io/error.h"
 #include "io/text_file.h"
@@ -148,7 +148,10 @@ RegistryExport readRegistryExport(std::string_view bytes) {
     RegistryExport result;
     bool inProgramKey = false;
     std::string key;
-    bool keyReported = false;
+    bool keyCounted = false;
+    // The keys with values that are not the program's: a whole export holds thousands.
+    std::size_t otherKeys = 0;
+    std::string firstOtherKey;
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const Line& line = lines[i];
         const std::string_view t = line.text;
@@ -159,7 +162,7 @@ RegistryExport readRegistryExport(std::string_view bytes) {
                 bad(line.number, "a key line without its closing \"]\"");
             key = std::string(t.substr(1, t.size() - 2));
             inProgramKey = sameValueName(key, kProgramKey);
-            keyReported = false;
+            keyCounted = false;
             continue;
         }
         if (key.empty())
@@ -213,9 +216,9 @@ RegistryExport readRegistryExport(std::string_view bytes) {
         }
 
         if (!inProgramKey) {
-            if (!keyReported)
-                result.skipped.push_back("[" + key + "]: not the program's key, skipped");
-            keyReported = true;
+            if (!keyCounted && otherKeys++ == 0)
+                firstOtherKey = key;
+            keyCounted = true;
             continue;
         }
         if (!value) {
@@ -233,6 +236,12 @@ RegistryExport readRegistryExport(std::string_view bytes) {
         }
         result.values.emplace_back(std::move(name), std::move(*value));
     }
+    if (otherKeys == 1)
+        result.skipped.push_back("[" + firstOtherKey + "]: not the program's key, skipped");
+    else if (otherKeys > 1)
+        result.skipped.push_back("[" + firstOtherKey + "] and " + std::to_string(otherKeys - 1) +
+                                 (otherKeys == 2 ? " other key" : " other keys") +
+                                 ": not the program's keys, skipped");
     return result;
 }
 

@@ -1,10 +1,10 @@
-#include "store/page_import.h"
+#include "import/page_import.h"
 
 #include "codegen/menu_script.h"
+#include "import/html_document.h"
 #include "io/error.h"
 #include "model/item_text.h"
 #include "model/lines.h"
-#include "store/html_document.h"
 
 #include <algorithm>
 #include <charconv>
@@ -97,19 +97,19 @@ bool isMenuCode(std::optional<std::string_view> code) {
 }
 
 // The parameters of an applet, in document order; nested applets and objects keep theirs.
-std::vector<const GumboNode*> paramsOf(const GumboNode* applet) {
-    std::vector<const GumboNode*> params;
-    forEachElement(applet, [&](const GumboNode* n) {
-        if (n != applet && (isElement(n, GUMBO_TAG_APPLET) || isElement(n, GUMBO_TAG_OBJECT)))
+std::vector<HtmlNode> paramsOf(HtmlNode applet) {
+    std::vector<HtmlNode> params;
+    forEachElement(applet, [&](HtmlNode n) {
+        if (n != applet && (isElement(n, HtmlTag::Applet) || isElement(n, HtmlTag::Object)))
             return false;
-        if (isElement(n, GUMBO_TAG_PARAM))
+        if (isElement(n, HtmlTag::Param))
             params.push_back(n);
         return true;
     });
     return params;
 }
 
-std::string paramName(const GumboNode* param) {
+std::string paramName(HtmlNode param) {
     return lowered(attribute(param, "name").value_or(""));
 }
 
@@ -278,7 +278,7 @@ bool readParam(const std::string& name, std::string_view value, Settings& s, Imp
 }
 
 // The applet tag's attributes.
-void readTag(const GumboNode* applet, Settings& s) {
+void readTag(HtmlNode applet, Settings& s) {
     s.text(Opt::AppletCode, attribute(applet, "code").value_or(""));
     s.text(Opt::AppletArchive, attribute(applet, "archive").value_or(""));
     s.text(Opt::AppletName, attribute(applet, "name").value_or(""));
@@ -309,26 +309,26 @@ ImportedPage readAppletPage(std::string pageBytes, const PageImportRequest& requ
     const HtmlDocument document(pageText(std::move(pageBytes)));
     const std::string_view text = document.text();
 
-    std::vector<const GumboNode*> byCode;
-    std::vector<const GumboNode*> withItems;
-    forEachElement(document.root(), [&](const GumboNode* n) {
-        if (!isElement(n, GUMBO_TAG_APPLET))
+    std::vector<HtmlNode> byCode;
+    std::vector<HtmlNode> withItems;
+    forEachElement(document.root(), [&](HtmlNode n) {
+        if (!isElement(n, HtmlTag::Applet))
             return true;
         if (isMenuCode(attribute(n, "code"))) {
             byCode.push_back(n);
         } else {
             const auto params = paramsOf(n);
             if (std::any_of(params.begin(), params.end(),
-                            [](const GumboNode* p) { return paramName(p) == "menuitems"; }))
+                            [](HtmlNode p) { return paramName(p) == "menuitems"; }))
                 withItems.push_back(n);
         }
         return true;
     });
-    const std::vector<const GumboNode*>& candidates = byCode.empty() ? withItems : byCode;
+    const std::vector<HtmlNode>& candidates = byCode.empty() ? withItems : byCode;
 
     ImportedPage page;
     page.language = request.language;
-    const GumboNode* applet = nullptr;
+    HtmlNode applet;
     if (request.appletName.empty()) {
         if (candidates.empty())
             throw Error("The page holds no apPopupMenu applet");
@@ -339,7 +339,7 @@ ImportedPage readAppletPage(std::string pageBytes, const PageImportRequest& requ
                                     std::string(attribute(applet, "name").value_or("")) +
                                     "\", was read (its name picks another)");
     } else {
-        for (const GumboNode* candidate : candidates) {
+        for (HtmlNode candidate : candidates) {
             if (attribute(candidate, "name") == std::string_view(request.appletName)) {
                 applet = candidate;
                 break;
@@ -360,35 +360,35 @@ ImportedPage readAppletPage(std::string pageBytes, const PageImportRequest& requ
     settings.on(Opt::UseSound, false);
     settings.on(Opt::ShadowCheck, false);
     settings.on(Opt::SubUsesSame, false);
-    const std::vector<const GumboNode*> params = paramsOf(applet);
+    const std::vector<HtmlNode> params = paramsOf(applet);
     struct Range {
         std::size_t begin;
         std::size_t end;
     };
     std::vector<Range> known; // where the known parameters stand in the text
     std::optional<std::size_t> itemsAt;
-    for (const GumboNode* param : params) {
+    for (HtmlNode param : params) {
         const std::string name = paramName(param);
         if (!readParam(name, attribute(param, "value").value_or(""), settings, page))
             continue;
         const std::size_t begin = startOffset(param);
         if (name == "menuitems")
             itemsAt = begin;
-        known.push_back({begin, begin + param->v.element.original_tag.length});
+        known.push_back({begin, startTagEnd(param)});
     }
     if (!itemsAt)
         page.warnings.push_back("The applet has no \"menuItems\" parameter: the menu is empty");
 
     // The menu as plain links for readers without the script: a list after the parameters.
     // The generator writes it again from the items.
-    const GumboNode* plainLinks = nullptr;
-    const GumboVector& children = applet->v.element.children;
-    for (unsigned i = 0; itemsAt && i < children.length && !plainLinks; ++i) {
-        const auto* child = static_cast<const GumboNode*>(children.data[i]);
-        if (isElement(child, GUMBO_TAG_UL) && startOffset(child) > *itemsAt)
+    HtmlNode plainLinks;
+    for (const HtmlNode child : itemsAt ? children(applet) : std::vector<HtmlNode>()) {
+        if (isElement(child, HtmlTag::Ul) && startOffset(child) > *itemsAt) {
             plainLinks = child;
+            break;
+        }
     }
-    settings.on(Opt::IncludePlainLinks, plainLinks != nullptr);
+    settings.on(Opt::IncludePlainLinks, static_cast<bool>(plainLinks));
     if (plainLinks) {
         const std::size_t begin = startOffset(plainLinks);
         known.push_back({begin, endTagEnd(plainLinks).value_or(begin + 1)});
@@ -397,16 +397,16 @@ ImportedPage readAppletPage(std::string pageBytes, const PageImportRequest& requ
     // The block: the applet's start tag to its end tag. Without an end tag, the block ends with
     // its last parameter, and what follows is the page after it, as it shows in a browser.
     const std::size_t tagBegin = startOffset(applet);
-    const std::size_t tagEnd = tagBegin + applet->v.element.original_tag.length;
+    const std::size_t tagEnd = startTagEnd(applet);
     std::size_t bodyEnd;
     std::size_t after;
     if (const std::optional<std::size_t> end = endTagEnd(applet)) {
-        bodyEnd = applet->v.element.end_pos.offset;
+        bodyEnd = *endTagStart(applet);
         after = *end;
     } else {
         bodyEnd = tagEnd;
-        for (const GumboNode* param : params)
-            bodyEnd = std::max(bodyEnd, startOffset(param) + param->v.element.original_tag.length);
+        for (HtmlNode param : params)
+            bodyEnd = std::max(bodyEnd, startTagEnd(param));
         after = bodyEnd;
         page.warnings.push_back("The applet has no end tag (</applet>): what follows its "
                                 "parameters was read as the page after it");

@@ -1,8 +1,8 @@
 #include "codegen/generator.h"
+#include "import/page_import.h"
 #include "io/error.h"
 #include "model/menu_tree.h"
 #include "model/options.h"
-#include "store/page_import.h"
 #include "store/tree_file.h"
 #include "support/temp_dir.h"
 
@@ -202,7 +202,7 @@ TEST(PageImportTest, PagesOfDifferentMenusPartAtTheirFirstDifference) {
 }
 
 std::string fixture(const char* name) {
-    return test::readBytes(std::string(TARVINEX_STORE_TEST_DATA) + "/pages/" + name);
+    return test::readBytes(std::string(TARVINEX_IMPORT_TEST_DATA) + "/pages/" + name);
 }
 
 std::string treeOf(const ImportedPage& page) {
@@ -283,6 +283,16 @@ TEST(PageImportTest, WhichAppletIsRead) {
          {},
          "The page holds no apPopupMenu applet"},
         {two, "bottom", "The page holds no apPopupMenu applet named \"bottom\""},
+        // A megabyte of nested blocks around the block: refused at once, not read for minutes.
+        {[&] {
+             std::string deep;
+             for (int i = 0; i < 200000; ++i)
+                 deep += "<div>";
+             return deep + two;
+         }(),
+         {},
+         "The page nests its elements more than 512 deep (line 1), deeper than browsers build a "
+         "page: it was not read"},
     };
     for (const Case& c : errors) {
         try {

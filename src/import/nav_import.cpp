@@ -1,9 +1,9 @@
-#include "store/nav_import.h"
+#include "import/nav_import.h"
 
+#include "import/html_document.h"
 #include "io/error.h"
 #include "model/item_text.h"
 #include "model/label_characters.h"
-#include "store/html_document.h"
 
 #include <vector>
 
@@ -11,17 +11,16 @@ namespace tarvinex {
 
 namespace {
 
-bool isList(const GumboNode* node) {
-    return isElement(node, GUMBO_TAG_UL) || isElement(node, GUMBO_TAG_OL) ||
-           isElement(node, GUMBO_TAG_MENU);
+bool isList(HtmlNode node) {
+    return isElement(node, HtmlTag::Ul) || isElement(node, HtmlTag::Ol) ||
+           isElement(node, HtmlTag::Menu);
 }
 
 // The first element under node (not node itself) for which take is true, in document order,
 // not looking inside elements for which stop is true.
-const GumboNode* firstUnder(const GumboNode* node, bool (*take)(const GumboNode*),
-                            bool (*stop)(const GumboNode*) = nullptr) {
-    const GumboNode* found = nullptr;
-    forEachElement(node, [&](const GumboNode* n) {
+HtmlNode firstUnder(HtmlNode node, bool (*take)(HtmlNode), bool (*stop)(HtmlNode) = nullptr) {
+    HtmlNode found;
+    forEachElement(node, [&](HtmlNode n) {
         if (found)
             return false;
         if (n == node)
@@ -35,28 +34,28 @@ const GumboNode* firstUnder(const GumboNode* node, bool (*take)(const GumboNode*
     return found;
 }
 
-bool isLink(const GumboNode* node) {
-    return isElement(node, GUMBO_TAG_A) && attribute(node, "href").has_value();
+bool isLink(HtmlNode node) {
+    return isElement(node, HtmlTag::A) && attribute(node, "href").has_value();
 }
 
 // One entry of a list: a separator, or an item with its label, link, target and sub-lists.
 struct Entry {
-    const GumboNode* node;
+    HtmlNode node;
     bool separator;
 };
 
 // The entries of a list: its <li> and <hr> elements, also inside wrappers, but not inside
 // another list.
-std::vector<Entry> entriesOf(const GumboNode* list) {
+std::vector<Entry> entriesOf(HtmlNode list) {
     std::vector<Entry> entries;
-    forEachElement(list, [&](const GumboNode* n) {
+    forEachElement(list, [&](HtmlNode n) {
         if (n == list)
             return true;
-        if (isElement(n, GUMBO_TAG_LI)) {
+        if (isElement(n, HtmlTag::Li)) {
             entries.push_back({n, false});
             return false;
         }
-        if (isElement(n, GUMBO_TAG_HR)) {
+        if (isElement(n, HtmlTag::Hr)) {
             entries.push_back({n, true});
             return false;
         }
@@ -66,9 +65,9 @@ std::vector<Entry> entriesOf(const GumboNode* list) {
 }
 
 // The lists that hold an item's sub-items: those inside it that are inside no other of its lists.
-std::vector<const GumboNode*> subListsOf(const GumboNode* item) {
-    std::vector<const GumboNode*> lists;
-    forEachElement(item, [&](const GumboNode* n) {
+std::vector<HtmlNode> subListsOf(HtmlNode item) {
+    std::vector<HtmlNode> lists;
+    forEachElement(item, [&](HtmlNode n) {
         if (n != item && isList(n)) {
             lists.push_back(n);
             return false;
@@ -99,13 +98,11 @@ struct Builder {
             push(level, std::string(kSeparatorItem));
             return;
         }
-        const GumboNode* li = entry.node;
+        HtmlNode li = entry.node;
         // The item's own text: its sub-lists, and the navigation blocks that hold them, are
         // items of their own.
-        const auto skipLists = [](const GumboNode* n) {
-            return isList(n) || isElement(n, GUMBO_TAG_NAV);
-        };
-        const GumboNode* link = isLink(li) ? li : firstUnder(li, isLink, isList);
+        const auto skipLists = [](HtmlNode n) { return isList(n) || isElement(n, HtmlTag::Nav); };
+        HtmlNode link = isLink(li) ? li : firstUnder(li, isLink, isList);
         std::string label = shownText(link ? link : li, skipLists);
         if (label.empty() && link) {
             for (const char* name : {"aria-label", "title"}) {
@@ -115,8 +112,8 @@ struct Builder {
                 }
             }
             if (label.empty()) {
-                if (const GumboNode* image = firstUnder(
-                        link, [](const GumboNode* n) { return isElement(n, GUMBO_TAG_IMG); }))
+                if (HtmlNode image =
+                        firstUnder(link, [](HtmlNode n) { return isElement(n, HtmlTag::Img); }))
                     label = std::string(attribute(image, "alt").value_or(""));
             }
         }
@@ -143,19 +140,19 @@ struct Builder {
             }
             push(level, (language == 1 ? fitted + "[]" : "[" + fitted + "]") + remainder);
         }
-        for (const GumboNode* list : subListsOf(li)) {
+        for (HtmlNode list : subListsOf(li)) {
             for (const Entry& sub : entriesOf(list))
                 add(level + 1, sub);
         }
     }
 
-    static bool onlyRule(const GumboNode* li) {
+    static bool onlyRule(HtmlNode li) {
         bool rule = false;
         bool other = false;
-        forEachElement(li, [&](const GumboNode* n) {
+        forEachElement(li, [&](HtmlNode n) {
             if (n == li)
                 return true;
-            if (isElement(n, GUMBO_TAG_HR))
+            if (isElement(n, HtmlTag::Hr))
                 rule = true;
             else
                 other = true;
@@ -174,12 +171,12 @@ struct Builder {
 
 ImportedNavigation readNavigationList(std::string pageBytes, const NavImportRequest& request) {
     const HtmlDocument document(pageText(std::move(pageBytes)));
-    const GumboNode* root = document.root();
-    const GumboNode* list = nullptr;
-    const GumboNode* linksOnly = nullptr; // a <nav> of bare links
+    HtmlNode root = document.root();
+    HtmlNode list;
+    HtmlNode linksOnly; // a <nav> of bare links
     if (!request.elementId.empty()) {
-        const GumboNode* element = nullptr;
-        forEachElement(root, [&](const GumboNode* n) {
+        HtmlNode element;
+        forEachElement(root, [&](HtmlNode n) {
             if (!element && attribute(n, "id") == std::string_view(request.elementId))
                 element = n;
             return !element;
@@ -190,8 +187,8 @@ ImportedNavigation readNavigationList(std::string pageBytes, const NavImportRequ
         if (!list)
             throw Error("The element with the id \"" + request.elementId + "\" holds no list");
     } else {
-        forEachElement(root, [&](const GumboNode* n) {
-            if (list || !isElement(n, GUMBO_TAG_NAV))
+        forEachElement(root, [&](HtmlNode n) {
+            if (list || !isElement(n, HtmlTag::Nav))
                 return !list;
             list = firstUnder(n, isList);
             if (!list && !linksOnly && firstUnder(n, isLink))
@@ -209,7 +206,7 @@ ImportedNavigation readNavigationList(std::string pageBytes, const NavImportRequ
         for (const Entry& entry : entriesOf(list))
             builder.add(0, entry);
     } else {
-        forEachElement(linksOnly, [&](const GumboNode* n) {
+        forEachElement(linksOnly, [&](HtmlNode n) {
             if (!isLink(n))
                 return true;
             builder.add(0, Entry{n, false});

@@ -1,5 +1,5 @@
+#include "import/nav_import.h"
 #include "io/error.h"
-#include "store/nav_import.h"
 #include "store/tree_file.h"
 #include "support/temp_dir.h"
 
@@ -9,7 +9,7 @@ namespace tarvinex {
 namespace {
 
 std::string fixture(const std::string& name) {
-    return test::readBytes(std::string(TARVINEX_STORE_TEST_DATA) + "/nav/" + name);
+    return test::readBytes(std::string(TARVINEX_IMPORT_TEST_DATA) + "/nav/" + name);
 }
 
 std::string treeText(const TreeCopy& copy) {
@@ -109,6 +109,15 @@ TEST(NavImportTest, PagesWithoutSuchAListAreErrors) {
         {"<p>Nothing to see</p>", {}, "The page holds no navigation list"},
         {fixture("hand_list.htm"), "missing", "The page holds no element with the id \"missing\""},
         {fixture("hand_list.htm"), "side", "The element with the id \"side\" holds no list"},
+        {[] {
+             std::string deep = "<nav>";
+             for (int i = 0; i < 100000; ++i)
+                 deep += "<ul><li><a href=\"a.htm\">A</a>";
+             return deep;
+         }(),
+         {},
+         "The page nests its elements more than 512 deep (line 1), deeper than browsers build a "
+         "page: it was not read"},
     };
     for (const Case& c : cases) {
         try {
