@@ -57,7 +57,7 @@ private Q_SLOTS:
         QVERIFY(tmp->isValid());
     }
     void cleanup() {
-        QVERIFY2(f->dialogs.unexpected.isEmpty(), qPrintable(f->dialogs.unexpected.join(u',')));
+        QVERIFY2(f->dialogs.faults().isEmpty(), qPrintable(f->dialogs.faults().join(u',')));
         f.reset();
         tmp.reset();
     }

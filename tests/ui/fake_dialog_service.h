@@ -9,6 +9,8 @@
 
 // The dialog seam for widget tests: each dialog takes the next scripted answer of its kind and
 // records what it was shown. A dialog with no answer left counts as unexpected and is cancelled.
+// A test's cleanup checks faults(): a dialog nobody scripted, and an answer no dialog took (the
+// dialog the test meant to answer never opened), both fail it.
 class FakeDialogService : public tarvinex::ui::DialogService {
 public:
     struct Message {
@@ -30,6 +32,23 @@ public:
     std::vector<QColor> colourStarts;
     std::vector<QFont> fontStarts;
     QStringList unexpected;
+
+    // The unexpected dialogs and the scripted answers left over, one line each.
+    QStringList faults() const {
+        QStringList out = unexpected;
+        for (const auto& file : files)
+            out << QStringLiteral("file dialog never opened for: ") +
+                       (file ? *file : QStringLiteral("(cancel)"));
+        for (const auto& colour : colours)
+            out << QStringLiteral("colour dialog never opened for: ") +
+                       (colour ? colour->name() : QStringLiteral("(cancel)"));
+        for (const auto& font : fonts)
+            out << QStringLiteral("font dialog never opened for: ") +
+                       (font ? font->family() : QStringLiteral("(cancel)"));
+        for (const auto answer : answers)
+            out << QStringLiteral("question never asked for answer: %1").arg(int(answer));
+        return out;
+    }
 
     void showMessage(QWidget*, Icon icon, const QString& title, const QString& text) override {
         messages.push_back({icon, title, text});

@@ -109,7 +109,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(f->form));
     }
     void cleanup() {
-        QVERIFY2(f->dialogs.unexpected.isEmpty(), qPrintable(f->dialogs.unexpected.join(u',')));
+        QVERIFY2(f->dialogs.faults().isEmpty(), qPrintable(f->dialogs.faults().join(u',')));
         f.reset();
         DesktopBrowser::setStandard(nullptr);
     }

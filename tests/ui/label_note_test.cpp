@@ -50,7 +50,10 @@ private Q_SLOTS:
                                                 "Hello {x}[Hallo],h.htm\r\n");
         select(0);
     }
-    void cleanup() { f.reset(); }
+    void cleanup() {
+        QVERIFY2(f->dialogs.faults().isEmpty(), qPrintable(f->dialogs.faults().join(u',')));
+        f.reset();
+    }
 
     void typedLabels_data() {
         QTest::addColumn<QString>("label1");

@@ -25,7 +25,10 @@ private:
 
 private Q_SLOTS:
     void init() { f = std::make_unique<FormFixture>(); }
-    void cleanup() { f.reset(); }
+    void cleanup() {
+        QVERIFY2(f->dialogs.faults().isEmpty(), qPrintable(f->dialogs.faults().join(u',')));
+        f.reset();
+    }
 
     void windowAndPages() {
         QCOMPARE(f->form->objectName(), QStringLiteral("Form1"));

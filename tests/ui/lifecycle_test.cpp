@@ -65,7 +65,7 @@ private Q_SLOTS:
     }
     void cleanup() {
         program.reset();
-        QVERIFY2(dialogs.unexpected.isEmpty(), qPrintable(dialogs.unexpected.join(u',')));
+        QVERIFY2(dialogs.faults().isEmpty(), qPrintable(dialogs.faults().join(u',')));
     }
 
     void firstRunThenSecondRun() {
@@ -182,6 +182,32 @@ private Q_SLOTS:
         QCOMPARE(store->readString(K, "StatusString"), "Edited");
     }
 
+    // The tree's save fails at close (a file in a missing folder): the error box, then the
+    // question whether to close without saving; No keeps the window open with the tree as it was.
+    void closeWhileTheTreeSaveFails() {
+        start();
+        tarvinex::readTreeText(form().tree(), "Home[Start]\r\n");
+        const QString missing = home->path() + QStringLiteral("/missing/menu.txt");
+        dialogs.answers = {QMessageBox::Yes, QMessageBox::No};
+        dialogs.files = {missing};
+        QVERIFY(!close());
+        QVERIFY(form().isVisible());
+        QCOMPARE(dialogs.messages.size(), std::size_t(3));
+        QCOMPARE(dialogs.messages[0].text, QStringLiteral("Save project file before exit ?"));
+        QCOMPARE(dialogs.messages[1].icon, FakeDialogService::Icon::Error);
+        QCOMPARE(dialogs.messages[1].text, QStringLiteral("Cannot create file ") + missing + u'.');
+        QCOMPARE(dialogs.messages[2].text,
+                 QStringLiteral("Not everything could be saved.\rClose Tarvinex without saving?"));
+        QVERIFY(!QFile::exists(missing));
+        QVERIFY(!store->readBool(K, "RunBefore"));
+        QCOMPARE(tarvinex::treeFileBytes(form().tree()), "Home[Start]\r\n");
+
+        // Closing again starts over; without the tree it closes.
+        dialogs.answers = {QMessageBox::No};
+        stop();
+        QVERIFY(store->readBool(K, "RunBefore"));
+    }
+
     // A close that fails shows the error, then asks whether to close without saving: No keeps
     // the window open, Yes closes it with what was written by then.
     void errorAtCloseAsksWhetherToCloseWithoutSaving() {
@@ -221,8 +247,6 @@ private Q_SLOTS:
                  QStringLiteral("'$GG' is not a valid integer value."));
         // The steps after the error were skipped: the dialogs keep their folders unset.
         QVERIFY(form().openDialog().initialDir.isEmpty());
-        dialogs.files = {std::nullopt};
-        dialogs.answers = {QMessageBox::No};
     }
 
     // A tree file named on the command line, relative to the folder the program starts in, after

@@ -37,7 +37,7 @@ private:
 private Q_SLOTS:
     void init() { f = std::make_unique<FormFixture>(); }
     void cleanup() {
-        QVERIFY2(f->dialogs.unexpected.isEmpty(), qPrintable(f->dialogs.unexpected.join(u',')));
+        QVERIFY2(f->dialogs.faults().isEmpty(), qPrintable(f->dialogs.faults().join(u',')));
         f.reset();
     }
 

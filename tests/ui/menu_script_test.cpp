@@ -98,7 +98,10 @@ private:
 
 private Q_SLOTS:
     void init() { f = std::make_unique<FormFixture>(); }
-    void cleanup() { f.reset(); }
+    void cleanup() {
+        QVERIFY2(f->dialogs.faults().isEmpty(), qPrintable(f->dialogs.faults().join(u',')));
+        f.reset();
+    }
 
     void previewShowsTheMenuBar() {
         QWebEngineView* browser = f->form->previewBrowser();

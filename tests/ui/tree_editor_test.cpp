@@ -13,12 +13,15 @@
 #include "ui/tree/tree_editor.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QUndoStack>
 
@@ -98,7 +101,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(f->form));
     }
     void cleanup() {
-        QVERIFY2(f->dialogs.unexpected.isEmpty(), qPrintable(f->dialogs.unexpected.join(u',')));
+        QVERIFY2(f->dialogs.faults().isEmpty(), qPrintable(f->dialogs.faults().join(u',')));
         f.reset();
     }
 
@@ -356,6 +359,98 @@ private Q_SLOTS:
             editor().UndoClick();
             QCOMPARE(bytes(), before);
         }
+    }
+
+    // The view driven as a drag drives it: enter, move, leave and drop events carrying the
+    // dragged node's data. A drag from anywhere else is refused and shows no line; a drag that
+    // leaves takes its line along; a drop lands where the line was, in a scrolled view too.
+    void dragEventsMoveNodes_data() {
+        QTest::addColumn<QString>("source"); // "node", "text", "other tree"
+        QTest::addColumn<int>("scrollTo");   // the first row shown
+        QTest::addColumn<QString>("target"); // a node's path; "below": under the last row
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("a text from elsewhere")
+            << "text" << 0 << "0" << L({"0:N0", "0:N1", "0:N2", "0:N3"});
+        QTest::newRow("a node of another window's tree")
+            << "other tree" << 0 << "0" << L({"0:N0", "0:N1", "0:N2", "0:N3"});
+        QTest::newRow("before a node") << "node" << 0 << "1" << L({"0:N0", "0:N3", "0:N1", "0:N2"});
+        QTest::newRow("below the last row")
+            << "node" << 0 << "below" << L({"0:N1", "0:N2", "0:N3", "0:N0"});
+    }
+    void dragEventsMoveNodes() {
+        QFETCH(QString, source);
+        QFETCH(int, scrollTo);
+        QFETCH(QString, target);
+        QFETCH(QStringList, after);
+        setTree("N0\r\nN1\r\nN2\r\nN3\r\n");
+        const QString dragged = target == u"below" ? QStringLiteral("0") : QStringLiteral("3");
+        click(dragged);
+        view()->verticalScrollBar()->setValue(scrollTo);
+        tarvinex::MenuTree otherTree;
+        otherTree.appendChild(kNoNode, "Elsewhere");
+        tarvinex::ui::MenuTreeModel otherModel(otherTree);
+        std::unique_ptr<QMimeData> data;
+        if (source == u"node") {
+            data.reset(f->form->treeModel()->mimeData({indexAt(dragged)}));
+        } else if (source == u"other tree") {
+            data.reset(otherModel.mimeData({otherModel.index(0, 0)}));
+        } else {
+            data = std::make_unique<QMimeData>();
+            data->setText(QStringLiteral("N9"));
+        }
+        QVERIFY(data);
+        const QPoint at = target == u"below"
+                              ? QPoint(20, view()->viewport()->height() - 2)
+                              : view()->visualRect(indexAt(target)).topLeft() + QPoint(20, 2);
+        const bool ours = source == u"node";
+        QWidget* viewport = view()->viewport();
+
+        QDragEnterEvent enter(at, Qt::MoveAction, data.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(viewport, &enter);
+        QCOMPARE(enter.isAccepted(), ours);
+        QDragMoveEvent move(at, Qt::MoveAction, data.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(viewport, &move);
+        QCOMPARE(move.isAccepted(), ours);
+        QCOMPARE(!view()->dropMarker().isEmpty(), ours);
+        // Leaving takes the line along; coming back brings it again.
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(viewport, &leave);
+        QVERIFY(view()->dropMarker().isEmpty());
+        QDragEnterEvent again(at, Qt::MoveAction, data.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(viewport, &again);
+        QDragMoveEvent back(at, Qt::MoveAction, data.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(viewport, &back);
+        QCOMPARE(!view()->dropMarker().isEmpty(), ours);
+        QDropEvent drop(at, Qt::MoveAction, data.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(viewport, &drop);
+        QCOMPARE(drop.isAccepted(), ours);
+        QVERIFY(view()->dropMarker().isEmpty());
+        QCOMPARE(dump(), after);
+    }
+
+    // A long list, scrolled: the drop goes before the node under the point where it shows now.
+    void dropInAScrolledView() {
+        std::string text;
+        for (int i = 0; i < 200; ++i)
+            text += "N" + std::to_string(i) + "\r\n";
+        setTree(text.c_str());
+        click(QStringLiteral("0"));
+        view()->scrollTo(indexAt(QStringLiteral("150")), QAbstractItemView::PositionAtTop);
+        QCOMPARE(view()->indexAtRow(view()->verticalScrollBar()->value()),
+                 indexAt(QStringLiteral("150")));
+        const std::unique_ptr<QMimeData> data(
+            f->form->treeModel()->mimeData({indexAt(QStringLiteral("0"))}));
+        const QPoint point =
+            view()->visualRect(indexAt(QStringLiteral("152"))).topLeft() + QPoint(20, 2);
+        QDragEnterEvent enter(point, Qt::MoveAction, data.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(view()->viewport(), &enter);
+        QDragMoveEvent move(point, Qt::MoveAction, data.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(view()->viewport(), &move);
+        QDropEvent drop(point, Qt::MoveAction, data.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(view()->viewport(), &drop);
+        QCOMPARE(qs(tree().text(at(QStringLiteral("151")))), QStringLiteral("N0"));
+        QCOMPARE(qs(tree().text(at(QStringLiteral("152")))), QStringLiteral("N152"));
+        QCOMPARE(qs(tree().text(at(QStringLiteral("0")))), QStringLiteral("N1"));
     }
 
     void keyboardMoves_data() {

@@ -4,6 +4,8 @@
 #include "ui/tree/menu_tree_view.h"
 #include "ui/tree/visible_rows.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 #include <algorithm>
 #include <memory>
@@ -289,6 +291,90 @@ private Q_SLOTS:
         const bool foldedAway = productsOpen && current == QStringLiteral("Tools");
         QCOMPARE(view.currentIndex().data().toString(),
                  foldedAway ? QStringLiteral("Products") : current);
+    }
+
+    // A double click on a fold arrow toggles once (its first press does it), a double click on a
+    // row's text toggles it as well, and a click on a leaf's arrow column does nothing.
+    void doubleClicksFoldOnce_data() {
+        QTest::addColumn<QString>("where"); // "arrow", "text", "leaf arrow"
+        QTest::addColumn<bool>("opensProducts");
+        QTest::newRow("on the arrow") << "arrow" << true;
+        QTest::newRow("on the text") << "text" << true;
+        QTest::newRow("on a leaf's arrow column") << "leaf arrow" << false;
+    }
+    void doubleClicksFoldOnce() {
+        QFETCH(QString, where);
+        QFETCH(bool, opensProducts);
+        ShownTree shown;
+        MenuTree& tree = shown.tree;
+        const NodeId home = tree.appendChild(kNoNode, "Home");
+        const NodeId products = tree.appendChild(kNoNode, "Products");
+        tree.appendChild(products, "Tools");
+        QVERIFY(shown.show());
+        MenuTreeView& view = shown.view;
+        const QModelIndex target = shown.model->indexOf(where == u"leaf arrow" ? home : products);
+        const QRect item = view.visualRect(target);
+        const QPoint point = where == u"text"
+                                 ? item.center()
+                                 : QPoint(item.left() - view.indentation() / 2, item.center().y());
+        // As a window system delivers it: the second press comes as the double click.
+        QWidget* viewport = view.viewport();
+        const auto send = [&](QEvent::Type type, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, point, viewport->mapToGlobal(point), Qt::LeftButton, buttons,
+                              Qt::NoModifier);
+            QApplication::sendEvent(viewport, &event);
+        };
+        send(QEvent::MouseButtonPress, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, Qt::NoButton);
+        send(QEvent::MouseButtonDblClick, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, Qt::NoButton);
+        QCOMPARE(view.isExpanded(shown.model->indexOf(products)), opensProducts);
+        QCOMPARE(view.visibleRowCount(), opensProducts ? 3 : 2);
+    }
+
+    // Typing finds the next row that starts with the letters typed, from the top when no row is
+    // current, round the end, and the same letter again steps on.
+    void typingFindsARow_data() {
+        QTest::addColumn<QString>("current"); // empty: none
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("no current row: from the top") << QString() << "p"
+                                                      << "Paint";
+        QTest::newRow("no current row: the first row too") << QString() << "h"
+                                                           << "Home";
+        QTest::newRow("below the current row") << "Paint"
+                                               << "p"
+                                               << "Parts";
+        QTest::newRow("round the end") << "Parts"
+                                       << "p"
+                                       << "Paint";
+        QTest::newRow("more letters") << QString() << "par"
+                                      << "Parts";
+        QTest::newRow("any case") << QString() << "PA"
+                                  << "Paint";
+        QTest::newRow("nothing starts so") << "Home"
+                                           << "x"
+                                           << "Home";
+    }
+    void typingFindsARow() {
+        QFETCH(QString, current);
+        QFETCH(QString, typed);
+        QFETCH(QString, found);
+        ShownTree shown;
+        for (const char* text : {"Home", "Paint", "Help", "Contact", "Parts"})
+            shown.tree.appendChild(kNoNode, text);
+        QVERIFY(shown.show());
+        MenuTreeView& view = shown.view;
+        view.setFocus();
+        // Taking the focus makes the first row current; a tree can still have none.
+        view.selectionModel()->clearCurrentIndex();
+        for (int row = 0; row < view.visibleRowCount(); ++row) {
+            if (view.indexAtRow(row).data().toString() == current)
+                view.setCurrentIndex(view.indexAtRow(row));
+        }
+        QCOMPARE(view.currentIndex().isValid(), !current.isEmpty());
+        QTest::keyClicks(&view, typed);
+        QCOMPARE(view.currentIndex().data().toString(), found);
     }
 
     // A row far down a long list comes into view, and the view finds it where it draws it.

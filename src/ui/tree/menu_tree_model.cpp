@@ -3,6 +3,8 @@
 #include "ui/common/pictures.h"
 #include "ui/common/qt_text.h"
 
+#include <QMimeData>
+
 namespace tarvinex::ui {
 
 NodeIcon nodeIcon(const MenuTree& tree, NodeId node, bool selected) {
@@ -103,6 +105,42 @@ bool MenuTreeModel::setData(const QModelIndex& index, const QVariant& value, int
         return false;
     m_editHandler(node, value.toString());
     return true;
+}
+
+namespace {
+
+const QString kNodeMime = QStringLiteral("application/x-tarvinex-menu-node");
+
+} // namespace
+
+QStringList MenuTreeModel::mimeTypes() const {
+    return {kNodeMime};
+}
+
+QMimeData* MenuTreeModel::mimeData(const QModelIndexList& indexes) const {
+    const NodeId node = indexes.isEmpty() ? kNoNode : nodeOf(indexes.first());
+    if (node == kNoNode)
+        return nullptr;
+    auto* data = new QMimeData;
+    // The model's address tells this model's drags from those of another window's.
+    data->setData(kNodeMime, QByteArray::number(reinterpret_cast<quintptr>(this), 16) + ' ' +
+                                 QByteArray::number(node));
+    return data;
+}
+
+NodeId MenuTreeModel::draggedNode(const QMimeData* data) const {
+    if (!data || !data->hasFormat(kNodeMime))
+        return kNoNode;
+    const QList<QByteArray> parts = data->data(kNodeMime).split(' ');
+    bool ownModel = false;
+    bool isNumber = false;
+    if (parts.size() != 2 ||
+        parts[0].toULongLong(&ownModel, 16) != reinterpret_cast<quintptr>(this) || !ownModel)
+        return kNoNode;
+    const qulonglong node = parts[1].toULongLong(&isNumber);
+    if (!isNumber || node >= kNoNode || !m_tree.isValid(static_cast<NodeId>(node)))
+        return kNoNode;
+    return static_cast<NodeId>(node);
 }
 
 Qt::DropActions MenuTreeModel::supportedDragActions() const {

@@ -4,9 +4,12 @@
 
 #include <QAbstractItemModel>
 #include <QIcon>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <vector>
+
+class QMimeData;
 
 namespace tarvinex::ui {
 
@@ -54,6 +57,11 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    QStringList mimeTypes() const override;
+    // A dragged node: its id, and which model it belongs to, so that a drop finds it again and a
+    // drag from anywhere else is no node.
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    NodeId draggedNode(const QMimeData* data) const;
     Qt::DropActions supportedDragActions() const override;
     Qt::DropActions supportedDropActions() const override;
 

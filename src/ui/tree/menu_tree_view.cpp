@@ -9,6 +9,7 @@
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -748,15 +749,16 @@ void MenuTreeView::selectionChanged(const QItemSelection& selected,
 
 // ---- Dragging --------------------------------------------------------------------------------
 
-void MenuTreeView::startDrag(Qt::DropActions supportedActions) {
-    // The node under the mouse is the one that moves, and it is selected.
-    m_dragged = currentIndex();
-    QAbstractItemView::startDrag(supportedActions);
-    m_dragged = QPersistentModelIndex();
+QModelIndex MenuTreeView::draggedIndex(const QMimeData* data) const {
+    if (!m_model)
+        return {};
+    if (m_dragOver ? !m_dragOver(data) : m_model->draggedNode(data) == kNoNode)
+        return {};
+    return indexOfNode(m_model->draggedNode(data));
 }
 
 void MenuTreeView::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->source() == this)
+    if (draggedIndex(event->mimeData()).isValid())
         event->acceptProposedAction();
     else
         event->ignore();
@@ -771,9 +773,7 @@ MenuTreeView::DropPlace MenuTreeView::dropPlaceAt(const QModelIndex& dragged,
     const QModelIndex target = indexAt(at);
     if (!target.isValid()) {
         // Below the last row: the end of the top level.
-        NodeId last = t.firstTopLevel();
-        while (last != kNoNode && t.nextSibling(last) != kNoNode)
-            last = t.nextSibling(last);
+        const NodeId last = t.lastTopLevel();
         if (last == kNoNode || last == node)
             return {};
         return {DropPlace::Kind::After, indexOfNode(last)};
@@ -818,13 +818,17 @@ void MenuTreeView::clearDropMarker() {
 }
 
 void MenuTreeView::dragMoveEvent(QDragMoveEvent* event) {
-    // Every place in the tree accepts the drop; the drop decides what happens.
+    // Every place in the tree accepts the drop of a node of its own; the drop decides.
     QAbstractItemView::dragMoveEvent(event);
-    if (event->source() == this) {
-        event->setDropAction(Qt::MoveAction);
-        event->accept();
-        markDrop(m_dragged, event->position().toPoint());
+    const QModelIndex dragged = draggedIndex(event->mimeData());
+    if (!dragged.isValid()) {
+        event->ignore();
+        clearDropMarker();
+        return;
     }
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+    markDrop(dragged, event->position().toPoint());
 }
 
 void MenuTreeView::dragLeaveEvent(QDragLeaveEvent* event) {
@@ -834,11 +838,11 @@ void MenuTreeView::dragLeaveEvent(QDragLeaveEvent* event) {
 
 void MenuTreeView::dropEvent(QDropEvent* event) {
     clearDropMarker();
-    if (event->source() != this || !m_dragged.isValid()) {
+    const QModelIndex dragged = draggedIndex(event->mimeData());
+    if (!dragged.isValid()) {
         event->ignore();
         return;
     }
-    const QModelIndex dragged = m_dragged;
     // Accepted as a copy, so that the view does not remove the dragged rows itself.
     event->setDropAction(Qt::CopyAction);
     event->accept();

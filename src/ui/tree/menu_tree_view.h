@@ -7,9 +7,11 @@
 #include <QElapsedTimer>
 #include <QPersistentModelIndex>
 #include <QTimer>
+#include <functional>
 #include <vector>
 
 class QAccessibleEvent;
+class QMimeData;
 
 namespace tarvinex::ui {
 
@@ -33,7 +35,8 @@ class MenuTreeModel;
 // itself never rearranges the model. While a node is dragged, a line shows where it will go:
 // above the node under the mouse (a dropped node goes directly before it), below the last node of
 // a list (it goes after it), or below the last row (the end of the top level); where a drop does
-// nothing (on the node itself, inside it) no line shows. Drags from elsewhere are refused.
+// nothing (on the node itself, inside it) no line shows. A drag names its node in its data (the
+// model's), so a drag from elsewhere, another window's tree included, is refused.
 class MenuTreeView : public QAbstractItemView {
     Q_OBJECT
 
@@ -62,7 +65,12 @@ public:
     int rowHeight() const { return m_rowHeight; }
 
     void setChangeReports(bool on) { m_reports = on; }
-    QModelIndex draggedIndex() const { return m_dragged; }
+    // Decides whether a drag over the tree may drop here (by default: when it carries a node of
+    // the view's model, see MenuTreeModel::draggedNode).
+    using DragOverHandler = std::function<bool(const QMimeData* data)>;
+    void setDragOverHandler(DragOverHandler handler) { m_dragOver = std::move(handler); }
+    // The node a drag carries, when it is one of this view's and the drag may drop.
+    QModelIndex draggedIndex(const QMimeData* data) const;
 
     // Where a drop of `dragged` at a point of the viewport puts it: directly before the node
     // under the point; after the last node of a list, on the lower half of that node's row while
@@ -126,7 +134,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
@@ -181,7 +188,7 @@ private:
     int m_rowHeight = 20;
     NodeId m_hover = kNoNode;
     QTimer m_changeTimer;
-    QPersistentModelIndex m_dragged;
+    DragOverHandler m_dragOver;
     QRect m_dropMarker;
     bool m_reports = true;
     std::vector<NodeId> m_moving; // between the model's two move notifications

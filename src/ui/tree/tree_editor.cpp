@@ -51,6 +51,7 @@ void TreeEditor::connectControls() {
             [this] { handle([this] { MenuTreeClick(); }); });
     connect(tree, &MenuTreeView::selectionChangeReported, this,
             [this] { handle([this] { MenuTreeChange(); }); });
+    tree->setDragOverHandler([this](const QMimeData* data) { return MenuTreeDragOver(data); });
     connect(tree, &MenuTreeView::dropRequested, this,
             [this](const QModelIndex& dragged, const QPoint& at) {
                 handle([&] { MenuTreeDragDrop(dragged, at); });
@@ -350,8 +351,8 @@ void TreeEditor::FoldButtonClick() {
 
 // ---- Moving nodes -------------------------------------------------------------------------
 
-bool TreeEditor::MenuTreeDragOver() const {
-    return true; // every place accepts the drop; the drop decides
+bool TreeEditor::MenuTreeDragOver(const QMimeData* data) const {
+    return m_session.model()->draggedNode(data) != kNoNode;
 }
 
 void TreeEditor::MenuTreeDragDrop(const QModelIndex& dragged, const QPoint& at) {

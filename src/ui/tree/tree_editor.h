@@ -9,6 +9,7 @@
 #include <vector>
 
 class QLineEdit;
+class QMimeData;
 class QPoint;
 class QWidget;
 
@@ -59,7 +60,8 @@ public:
     void DeleteAllItemsClick();
     void UnfoldButtonClick();
     void FoldButtonClick();
-    bool MenuTreeDragOver() const;
+    // Whether a drag over the tree may drop: when it carries one of the tree's own nodes.
+    bool MenuTreeDragOver(const QMimeData* data) const;
     void MenuTreeDragDrop(const QModelIndex& dragged, const QPoint& at);
     void ItemLabel1Exit();
     void ItemLinkExit();
