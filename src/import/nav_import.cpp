@@ -78,12 +78,34 @@ std::vector<HtmlNode> subListsOf(HtmlNode item) {
 }
 
 // A comma in a link would end it: written as the address escape that means the same.
+// What an item text's link cannot hold, written as the address escapes that mean the same: a
+// comma would end the link, a curly bracket the menu entry, a double quote the applet's
+// parameter value.
 std::string fitLink(std::string_view link) {
     std::string out;
     for (const char c : link) {
         if (c == ',')
             out += "%2C";
+        else if (c == '{')
+            out += "%7B";
+        else if (c == '}')
+            out += "%7D";
+        else if (c == '"')
+            out += "%22";
         else if (c != '\r' && c != '\n' && c != '\t')
+            out += c;
+    }
+    return out;
+}
+
+// A double quote in a label would end the applet's parameter value: the page gets it as the
+// character reference, which the menu shows as the quote.
+std::string quoteFree(std::string label) {
+    std::string out;
+    for (const char c : label) {
+        if (c == '"')
+            out += "&quot;";
+        else
             out += c;
     }
     return out;
@@ -132,13 +154,15 @@ struct Builder {
             if (link) {
                 remainder = "," + fitLink(*attribute(link, "href"));
                 const std::string target(attribute(link, "target").value_or(""));
-                if (target.find(',') != std::string::npos)
+                if (target.find_first_of(",{}\"") != std::string::npos)
                     result.warnings.push_back("Target \"" + target + "\" of \"" + label +
-                                              "\" holds a comma and was left out");
+                                              "\" holds a comma, a curly bracket or a double "
+                                              "quote and was left out");
                 else if (!target.empty())
                     remainder += "," + target;
             }
-            push(level, (language == 1 ? fitted + "[]" : "[" + fitted + "]") + remainder);
+            const std::string shown = quoteFree(fitted);
+            push(level, (language == 1 ? shown + "[]" : "[" + shown + "]") + remainder);
         }
         for (HtmlNode list : subListsOf(li)) {
             for (const Entry& sub : entriesOf(list))

@@ -88,6 +88,11 @@ const NavCase kCases[] = {
      "\t\xC7\x80 pipe \xE2\x81\x85"
      "1\xE2\x81\x86[],p.htm\r\n",
      2},
+    {"what would end a link, an entry or the parameter value: commas, curly brackets, quotes",
+     "<nav><ul><li><a href='q.htm?x={1,2}&amp;s=\"a\"' target='{t}'>Say \"hi\"</a></li></ul></nav>",
+     {1, {}},
+     "Say &quot;hi&quot;[],q.htm?x=%7B1%2C2%7D&s=%22a%22\r\n",
+     1},
     {"a list picked by its id", "hand_list.htm", {1, "footer"}, "Legal[],legal.htm\r\n", 0},
     {"a nav element of bare links",
      "<nav><a href=\"x.htm\">X</a> | <a href=\"y.htm\" target=\"_top\">Y</a></nav>"
