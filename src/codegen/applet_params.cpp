@@ -255,6 +255,22 @@ void OptionSettings::text(Opt id, std::string_view value) {
     list.push_back({id, OptionSetting::Kind::Text, false, 0, std::string(value)});
 }
 
+void applySettings(GeneratorOptions& options, std::span<const OptionSetting> settings) {
+    for (const OptionSetting& s : settings) {
+        switch (s.kind) {
+        case OptionSetting::Kind::Switch:
+            options.setOn(s.id, s.on);
+            break;
+        case OptionSetting::Kind::Index:
+            options.setIndex(s.id, s.index);
+            break;
+        case OptionSetting::Kind::Text:
+            options.setText(s.id, s.text);
+            break;
+        }
+    }
+}
+
 void readMissingAppletParams(OptionSettings& s) {
     std::vector<Opt> guards;
     for (const Line& line : lines()) {

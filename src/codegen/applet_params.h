@@ -50,6 +50,9 @@ struct OptionSettings {
     void text(Opt id, std::string_view value);
 };
 
+// Sets each option in turn, so that the options react as to a user's change.
+void applySettings(GeneratorOptions& options, std::span<const OptionSetting> settings);
+
 // What a page says by leaving parameters out: one written only while set reads as off or empty,
 // and a check box that guards parameters as off. The page's own parameters are read after these.
 void readMissingAppletParams(OptionSettings& settings);

@@ -13,8 +13,6 @@ namespace tarvinex {
 
 namespace {
 
-using Kind = OptionSetting::Kind;
-
 char lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -399,19 +397,7 @@ TreeCopy importedTree(const ImportedPage& page) {
 }
 
 void applyImportedSettings(GeneratorOptions& options, const ImportedPage& page) {
-    for (const OptionSetting& s : page.settings) {
-        switch (s.kind) {
-        case Kind::Switch:
-            options.setOn(s.id, s.on);
-            break;
-        case Kind::Index:
-            options.setIndex(s.id, s.index);
-            break;
-        case Kind::Text:
-            options.setText(s.id, s.text);
-            break;
-        }
-    }
+    applySettings(options, page.settings);
 }
 
 } // namespace tarvinex

@@ -161,10 +161,10 @@ struct AppletParam {
     ParamEncoding encoding = ParamEncoding::None;
     int order = 0; // the parameters are written from the lowest number up
     // Written only while the option is on, or its text not empty: a page without the parameter
-    // reads as off or empty.
+    // reads as off or empty (unless the parameter has a guard, which explains its absence).
     bool onlyWhenSet = false;
     // Written only while this check box is on: a page with the parameter has the box on, a page
-    // with none of the box's parameters has it off.
+    // with none of the box's parameters has it off and leaves their options as they are.
     std::optional<Opt> guard;
 };
 
