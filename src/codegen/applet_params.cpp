@@ -227,6 +227,9 @@ const std::vector<Line>& lines() {
             v.push_back({c.order, nullptr, &c});
         std::sort(v.begin(), v.end(),
                   [](const Line& a, const Line& b) { return a.order < b.order; });
+        const auto samePlace = [](const Line& a, const Line& b) { return a.order == b.order; };
+        TARVINEX_ASSERT(std::adjacent_find(v.begin(), v.end(), samePlace) == v.end(),
+                        "two parameter lines have one place");
         return v;
     }();
     return ordered;
