@@ -150,7 +150,8 @@ struct OptionSteps {
 // alignment, the arrows, the font, the status bar) have none here.
 enum class ParamEncoding {
     None,   // no parameter of its own
-    Flag,   // "true" or "false"; read as on for "true" in any case
+    Flag,   // "true" or "false"; read as on for "true" in any case (a radio button read as off
+            // turns the other of its pair on)
     Text,   // the text as it stands
     Colour, // the colour's six hexadecimal digits, as they stand
     Number, // the index of a list's entry; a list with no entry chosen is written as 0
