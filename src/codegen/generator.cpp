@@ -1,5 +1,6 @@
 #include "codegen/generator.h"
 
+#include "codegen/applet_params.h"
 #include "codegen/menu_entry.h"
 #include "codegen/menu_script.h"
 #include "io/error.h"
@@ -178,17 +179,30 @@ void appendMemoLines(Out& out, std::string_view memo) {
     forEachLine(memo, false, [&](std::string_view line) { out.appendLine(line); });
 }
 
-// `<param name="NAME" value="VALUE">` with the parameter indentation.
+// `<param name="NAME" value="VALUE">` with the parameter indentation, the value in pieces.
 template <class Out>
-void param(Out& out, std::string_view name, std::string_view value) {
+void param(Out& out, std::string_view name, std::initializer_list<std::string_view> value) {
     out.add(kParamIndent);
     out.add(R"(<param name=")");
     out.add(name);
     out.add(R"(" value=")");
-    out.add(value);
+    for (const std::string_view piece : value)
+        out.add(piece);
     out.add(R"(">)");
     out.finishLine();
 }
+
+template <class Out>
+class ParamLines final : public ParamSink {
+public:
+    explicit ParamLines(Out& out) : m_out(out) {}
+    void param(std::string_view name, std::initializer_list<std::string_view> value) override {
+        tarvinex::param(m_out, name, value);
+    }
+
+private:
+    Out& m_out;
+};
 
 template <class Out>
 void appletTag(Out& out, const GeneratorOptions& o) {
@@ -227,18 +241,6 @@ void appletTag(Out& out, const GeneratorOptions& o) {
     dimension("height", Opt::PercentToggle2, Opt::HeightEdit);
     out.add(o.isOn(Opt::MayScript) ? " MAYSCRIPT>" : ">");
     out.finishLine();
-}
-
-char styleDigit(const GeneratorOptions& o) {
-    const bool bold = o.isOn(Opt::BoldButton);
-    const bool italic = o.isOn(Opt::ItalicButton);
-    if (bold && italic)
-        return '3';
-    if (bold)
-        return '1';
-    if (italic)
-        return '2';
-    return '0';
 }
 
 template <class Out>
@@ -421,45 +423,9 @@ void pageHead(Out& out, const GeneratorOptions& o) {
         appendMemoLines(out, o.text(Opt::PreAppletLines));
     appletTag(out, o);
     appendMemoLines(out, o.text(Opt::ParamLines));
-    param(out, "Copyright", kNoticeText);
-    if (const std::string& background = o.text(Opt::Background); !background.empty())
-        param(out, "backPic", background);
-    param(out, "buttonType", std::to_string(std::max(o.index(Opt::ButtonType), 0)));
-    if (o.isOn(Opt::popupOver))
-        param(out, "popupOver", "true");
-    if (o.isOn(Opt::Border3D))
-        param(out, "3DBorder", "true");
-    param(out, "isHorizontal", o.isOn(Opt::isHorizontal) ? "true" : "false");
-    param(out, "alignText",
-          o.isOn(Opt::AlignLeft) ? "left" : (o.isOn(Opt::AlignCenter) ? "center" : "right"));
-    if (o.isOn(Opt::UseArrows))
-        param(out, "solidArrows", o.isOn(Opt::Arrow3D) ? "false" : "true");
-    else
-        param(out, "showArrows", "false");
-    if (o.isOn(Opt::UseSound)) {
-        if (const std::string& click = o.text(Opt::UseSoundclick); !click.empty())
-            param(out, "clickSound", click);
-        if (const std::string& over = o.text(Opt::UseSoundfilename); !over.empty())
-            param(out, "overSound", over);
-    }
-    param(out, "backColor", o.text(Opt::BgColor));
-    param(out, "backHighColor", o.text(Opt::BgColorHigh));
-    param(out, "fontColor", o.text(Opt::FontColor));
-    param(out, "fontHighColor", o.text(Opt::FontColorHigh));
-    if (o.isOn(Opt::ShadowCheck)) {
-        param(out, "shadowColor", o.text(Opt::ShadowColor));
-        param(out, "shadowHighColor", o.text(Opt::ShadowHighColor));
-    }
-    std::string font = o.text(Opt::FontName);
-    font += ',';
-    font += o.text(Opt::FontSize);
-    font += ',';
-    font += styleDigit(o);
-    param(out, "font", font);
-    if (o.isOn(Opt::SubUsesSame))
-        param(out, "systemSubFont", "true");
-    param(out, "statusString", o.text(Opt::StatusString));
-    param(out, "status", o.isOn(Opt::ShowText) ? "text" : "link");
+    param(out, "Copyright", {kNoticeText});
+    ParamLines<Out> params(out);
+    writeAppletParams(o, params);
 
     out.add(kParamIndent);
     out.add("<param name=\"menuItems\"\tvalue=\"");

@@ -7,14 +7,11 @@
 #include "model/lines.h"
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
 
 namespace tarvinex {
 
 namespace {
-
-using Kind = OptionSetting::Kind;
 
 char lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -113,19 +110,6 @@ std::string paramName(HtmlNode param) {
     return lowered(attribute(param, "name").value_or(""));
 }
 
-struct Settings {
-    std::vector<OptionSetting> list;
-    void on(Opt id, bool value) { list.push_back({id, Kind::Switch, value, 0, {}}); }
-    void index(Opt id, int value) { list.push_back({id, Kind::Index, false, value, {}}); }
-    void text(Opt id, std::string_view value) {
-        list.push_back({id, Kind::Text, false, 0, std::string(value)});
-    }
-};
-
-bool isTrue(std::string_view value) {
-    return lowered(trimmed(value)) == "true";
-}
-
 // The menu items of the "menuItems" value: one per line as the generator writes them, or, in a
 // value without line ends, one after the other ("{Home,index.htm}{Products}").
 void readItems(std::string_view value, ImportedPage& page) {
@@ -189,96 +173,20 @@ void readItems(std::string_view value, ImportedPage& page) {
     }
 }
 
-// What the known parameters set. Returns false for a parameter the generator does not write.
-bool readParam(const std::string& name, std::string_view value, Settings& s, ImportedPage& page) {
-    if (name == "copyright") {
-        // The generator writes its own notice.
-    } else if (name == "backpic") {
-        s.text(Opt::Background, value);
-    } else if (name == "buttontype") {
-        int index = -1;
-        const std::string_view v = trimmed(value);
-        const auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), index);
-        if (error != std::errc{} || end != v.data() + v.size() || index < 0 || index > 5)
-            page.warnings.push_back("Button type \"" + std::string(value) +
-                                    "\" is not one of 0 to 5, skipped");
-        else
-            s.index(Opt::ButtonType, index);
-    } else if (name == "popupover") {
-        s.on(Opt::popupOver, isTrue(value));
-    } else if (name == "3dborder") {
-        s.on(Opt::Border3D, isTrue(value));
-    } else if (name == "ishorizontal") {
-        s.on(isTrue(value) ? Opt::isHorizontal : Opt::isVertical, true);
-    } else if (name == "aligntext") {
-        const std::string align = lowered(trimmed(value));
-        if (align == "left")
-            s.on(Opt::AlignLeft, true);
-        else if (align == "center")
-            s.on(Opt::AlignCenter, true);
-        else if (align == "right")
-            s.on(Opt::AlignRight, true);
-        else
-            page.warnings.push_back("Alignment \"" + std::string(value) + "\" is unknown, skipped");
-    } else if (name == "solidarrows") {
-        s.on(Opt::UseArrows, true);
-        s.on(isTrue(value) ? Opt::ArrowSolid : Opt::Arrow3D, true);
-    } else if (name == "showarrows") {
-        s.on(Opt::UseArrows, isTrue(value));
-    } else if (name == "clicksound") {
-        s.on(Opt::UseSound, true);
-        s.text(Opt::UseSoundclick, value);
-    } else if (name == "oversound") {
-        s.on(Opt::UseSound, true);
-        s.text(Opt::UseSoundfilename, value);
-    } else if (name == "backcolor") {
-        s.text(Opt::BgColor, value);
-    } else if (name == "backhighcolor") {
-        s.text(Opt::BgColorHigh, value);
-    } else if (name == "fontcolor") {
-        s.text(Opt::FontColor, value);
-    } else if (name == "fonthighcolor") {
-        s.text(Opt::FontColorHigh, value);
-    } else if (name == "shadowcolor") {
-        s.on(Opt::ShadowCheck, true);
-        s.text(Opt::ShadowColor, value);
-    } else if (name == "shadowhighcolor") {
-        s.on(Opt::ShadowCheck, true);
-        s.text(Opt::ShadowHighColor, value);
-    } else if (name == "font") {
-        // Name, size and style: the name may hold commas of its own.
-        const std::size_t last = value.rfind(',');
-        const std::size_t middle = last == std::string_view::npos || last == 0
-                                       ? std::string_view::npos
-                                       : value.rfind(',', last - 1);
-        const std::string_view style =
-            last == std::string_view::npos ? std::string_view() : value.substr(last + 1);
-        if (middle == std::string_view::npos || style.size() != 1 || style[0] < '0' ||
-            style[0] > '3') {
-            page.warnings.push_back("Font \"" + std::string(value) +
-                                    "\" is not name, size and style, skipped");
-        } else {
-            s.text(Opt::FontName, value.substr(0, middle));
-            s.text(Opt::FontSize, value.substr(middle + 1, last - middle - 1));
-            s.on(Opt::BoldButton, style[0] == '1' || style[0] == '3');
-            s.on(Opt::ItalicButton, style[0] == '2' || style[0] == '3');
-        }
-    } else if (name == "systemsubfont") {
-        s.on(Opt::SubUsesSame, isTrue(value));
-    } else if (name == "statusstring") {
-        s.text(Opt::StatusString, value);
-    } else if (name == "status") {
-        s.on(lowered(trimmed(value)) == "text" ? Opt::ShowText : Opt::ShowLink, true);
-    } else if (name == "menuitems") {
+// What a parameter sets. Returns false for a parameter the generator does not write.
+bool readParam(const std::string& name, std::string_view value, OptionSettings& s,
+               ImportedPage& page) {
+    if (name == "copyright")
+        return true; // the generator writes its own notice
+    if (name == "menuitems") {
         readItems(value, page);
-    } else {
-        return false;
+        return true;
     }
-    return true;
+    return readAppletParam(name, value, s, page.warnings);
 }
 
 // The applet tag's attributes.
-void readTag(HtmlNode applet, Settings& s) {
+void readTag(HtmlNode applet, OptionSettings& s) {
     s.text(Opt::AppletCode, attribute(applet, "code").value_or(""));
     s.text(Opt::AppletArchive, attribute(applet, "archive").value_or(""));
     s.text(Opt::AppletName, attribute(applet, "name").value_or(""));
@@ -350,16 +258,11 @@ ImportedPage readAppletPage(std::string pageBytes, const PageImportRequest& requ
                         "\"");
     }
 
-    Settings settings;
+    OptionSettings settings;
     readTag(applet, settings);
 
-    // Parameters the generator writes set options; their defaults where they are missing.
-    settings.text(Opt::Background, "");
-    settings.on(Opt::popupOver, false);
-    settings.on(Opt::Border3D, false);
-    settings.on(Opt::UseSound, false);
-    settings.on(Opt::ShadowCheck, false);
-    settings.on(Opt::SubUsesSame, false);
+    // Parameters the generator writes set options; what a missing one means comes first.
+    readMissingAppletParams(settings);
     const std::vector<HtmlNode> params = paramsOf(applet);
     struct Range {
         std::size_t begin;
@@ -494,19 +397,7 @@ TreeCopy importedTree(const ImportedPage& page) {
 }
 
 void applyImportedSettings(GeneratorOptions& options, const ImportedPage& page) {
-    for (const OptionSetting& s : page.settings) {
-        switch (s.kind) {
-        case Kind::Switch:
-            options.setOn(s.id, s.on);
-            break;
-        case Kind::Index:
-            options.setIndex(s.id, s.index);
-            break;
-        case Kind::Text:
-            options.setText(s.id, s.text);
-            break;
-        }
-    }
+    applySettings(options, page.settings);
 }
 
 } // namespace tarvinex

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "codegen/applet_params.h"
 #include "model/menu_tree.h"
 #include "model/options.h"
 
@@ -13,22 +14,14 @@
 //   page bytes -> HtmlDocument -> the apPopupMenu applet -> its tag's attributes, its parameters,
 //   the lines around it -> option settings, fragment texts, menu items -> project
 //
+// The parameters are read as codegen/applet_params.h writes them.
+//
 // For a page the generator wrote, generating again in the same language gives the same bytes,
 // as long as the option texts hold nothing an HTML reading changes (double quotes, "&", line
 // ends in one-line texts) and the block stays a block (no applet end tag inside a fragment).
 // Other pages are read as a browser reads them; what cannot be taken is listed in the warnings.
 
 namespace tarvinex {
-
-// One option as a page sets it.
-struct OptionSetting {
-    enum class Kind { Switch, Index, Text };
-    Opt id{};
-    Kind kind = Kind::Text;
-    bool on = false;
-    int index = 0;
-    std::string text;
-};
 
 // One menu item read from the "menuItems" parameter.
 struct ImportedItem {

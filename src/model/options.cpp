@@ -30,9 +30,27 @@ constexpr OptionValue pick(int n, std::string_view t) {
 constexpr OptionValue offThroughOn{false, 0, {}, true};
 constexpr std::optional<OptionValue> unchanged = std::nullopt;
 
+// The parameter line of an option of its own: always, or only while it is on or not empty;
+// guarded: only while a check box is on.
+using P = ParamEncoding;
+constexpr AppletParam always(int order, std::string_view name, ParamEncoding encoding) {
+    return AppletParam{name, encoding, order, false, std::nullopt};
+}
+constexpr AppletParam whenSet(int order, std::string_view name, ParamEncoding encoding) {
+    return AppletParam{name, encoding, order, true, std::nullopt};
+}
+constexpr AppletParam guarded(Opt checkBox, AppletParam param) {
+    param.guard = checkBox;
+    return param;
+}
+
+// Each row: the option, its control's name, kind and radio group; how and under which name it is
+// stored; its value at creation and after Default Settings; its steps (Default Settings, save,
+// load); its own parameter line, if any (the places between them belong to the parameters that
+// combine several options, codegen/applet_params.cpp).
 // clang-format off
 const OptionInfo kOptions[] = {
-    {Opt::isHorizontal,     "isHorizontal",     K::RadioButton,  G::Orientation, S::Bool,    "isHorizontal",     on,  on, {20, 10, 20}},
+    {Opt::isHorizontal,     "isHorizontal",     K::RadioButton,  G::Orientation, S::Bool,    "isHorizontal",     on,  on, {20, 10, 20}, always(50, "isHorizontal", P::Flag)},
     {Opt::isVertical,       "isVertical",       K::RadioButton,  G::Orientation, S::Bool,    "isVertical",       off, off, {30, 20, 30}},
     {Opt::AlignLeft,        "AlignLeft",        K::RadioButton,  G::Alignment,   S::Bool,    "AlignLeft",        on,  on, {40, 30, 40}},
     {Opt::AlignCenter,      "AlignCenter",      K::RadioButton,  G::Alignment,   S::Bool,    "AlignCenter",      off, off, {50, 40, 50}},
@@ -40,9 +58,9 @@ const OptionInfo kOptions[] = {
     {Opt::UseArrows,        "UseArrows",        K::CheckBox,     G::None,        S::Bool,    "UseArrows",        on,  off, {110, 130, 110}},
     {Opt::Arrow3D,          "Arrow3D",          K::RadioButton,  G::Arrows,      S::Bool,    "Arrow3D",          on,  on, {290, 310, 290}},
     {Opt::ArrowSolid,       "ArrowSolid",       K::RadioButton,  G::Arrows,      S::Bool,    "ArrowSolid",       off, off, {300, 320, 300}},
-    {Opt::ButtonType,       "ButtonType",       K::ListChoice,   G::None,        S::Integer, "ButtonType",       num(-1), num(2), {390, 40, 40}},
-    {Opt::popupOver,        "popupOver",        K::CheckBox,     G::None,        S::Bool,    "popupOver",        off, off, {70, 90, 70}},
-    {Opt::Border3D,         "Border3D",         K::CheckBox,     G::None,        S::Bool,    "Border3D",         off, on, {100, 120, 100}},
+    {Opt::ButtonType,       "ButtonType",       K::ListChoice,   G::None,        S::Integer, "ButtonType",       num(-1), num(2), {390, 40, 40}, always(20, "buttonType", P::Number)},
+    {Opt::popupOver,        "popupOver",        K::CheckBox,     G::None,        S::Bool,    "popupOver",        off, off, {70, 90, 70}, whenSet(30, "popupOver", P::Flag)},
+    {Opt::Border3D,         "Border3D",         K::CheckBox,     G::None,        S::Bool,    "Border3D",         off, on, {100, 120, 100}, whenSet(40, "3DBorder", P::Flag)},
     {Opt::WidthUpDown,      "WidthUpDown",      K::Spinner,      G::None,        S::Integer, "WidthUpDown",      num(300), num(300), {360, 10, 10}},
     {Opt::WidthEdit,        "WidthEdit",        K::SpinnerText,  G::None,        S::Nothing, "",                 txt("300"), txt("300"), {0, 0, 0}},
     {Opt::HeightUpDown,     "HeightUpDown",     K::Spinner,      G::None,        S::Integer, "HeightUpDown",     num(20), num(20), {370, 20, 20}},
@@ -50,26 +68,26 @@ const OptionInfo kOptions[] = {
     {Opt::PercentToggle,    "PercentToggle",    K::CheckBox,     G::None,        S::Bool,    "PercentToggle",    off, offThroughOn, {130, 150, 130}},
     {Opt::PercentToggle2,   "PercentToggle2",   K::CheckBox,     G::None,        S::Bool,    "PercentToggle2",   off, unchanged, {0, 160, 140}},
     {Opt::UseSound,         "UseSound",         K::CheckBox,     G::None,        S::Bool,    "UseSound",         on,  off, {120, 140, 120}},
-    {Opt::UseSoundfilename, "UseSoundfilename", K::Text,         G::None,        S::String,  "UseSoundfilename", txt(""), txt(""), {460, 80, 80}},
-    {Opt::UseSoundclick,    "UseSoundclick",    K::Text,         G::None,        S::String,  "UseSoundclick",    txt(""), txt(""), {540, 160, 160}},
+    {Opt::UseSoundfilename, "UseSoundfilename", K::Text,         G::None,        S::String,  "UseSoundfilename", txt(""), txt(""), {460, 80, 80}, guarded(Opt::UseSound, whenSet(90, "overSound", P::Text))},
+    {Opt::UseSoundclick,    "UseSoundclick",    K::Text,         G::None,        S::String,  "UseSoundclick",    txt(""), txt(""), {540, 160, 160}, guarded(Opt::UseSound, whenSet(80, "clickSound", P::Text))},
     {Opt::ExternalFile,     "ExternalFile",     K::CheckBox,     G::None,        S::Bool,    "ExternalFile",     on,  unchanged, {0, 60, 360}},
     {Opt::ExternalFilename, "ExternalFilename", K::Text,         G::None,        S::String,  "ExternalFilename", txt("menuitems.txt"), unchanged, {0, 170, 170}},
 
-    {Opt::BgColor,          "BgColor",          K::Text,         G::None,        S::String,  "BgColor",          txt("FFCC99"), txt("FFCC99"), {410, 10, 30}},
-    {Opt::BgColorHigh,      "BgColorHigh",      K::Text,         G::None,        S::String,  "BgColorHigh",      txt("FF5D00"), txt("FF5D00"), {420, 20, 40}},
-    {Opt::FontColor,        "FontColor",        K::Text,         G::None,        S::String,  "FontColor",        txt("DF7000"), txt("FF5D00"), {430, 30, 50}},
-    {Opt::FontColorHigh,    "FontColorHigh",    K::Text,         G::None,        S::String,  "FontColorHigh",    txt("FEEFE6"), txt("FFCC99"), {440, 40, 60}},
+    {Opt::BgColor,          "BgColor",          K::Text,         G::None,        S::String,  "BgColor",          txt("FFCC99"), txt("FFCC99"), {410, 10, 30}, always(100, "backColor", P::Colour)},
+    {Opt::BgColorHigh,      "BgColorHigh",      K::Text,         G::None,        S::String,  "BgColorHigh",      txt("FF5D00"), txt("FF5D00"), {420, 20, 40}, always(110, "backHighColor", P::Colour)},
+    {Opt::FontColor,        "FontColor",        K::Text,         G::None,        S::String,  "FontColor",        txt("DF7000"), txt("FF5D00"), {430, 30, 50}, always(120, "fontColor", P::Colour)},
+    {Opt::FontColorHigh,    "FontColorHigh",    K::Text,         G::None,        S::String,  "FontColorHigh",    txt("FEEFE6"), txt("FFCC99"), {440, 40, 60}, always(130, "fontHighColor", P::Colour)},
     {Opt::ShadowCheck,      "ShadowCheck",      K::CheckBox,     G::None,        S::Bool,    "ShadowCheck",      off, unchanged, {0, 70, 370}},
-    {Opt::ShadowColor,      "ShadowColor",      K::Text,         G::None,        S::String,  "ShadowColor",      txt("DF7000"), unchanged, {0, 50, 10}},
-    {Opt::ShadowHighColor,  "ShadowHighColor",  K::Text,         G::None,        S::String,  "ShadowHighColor",  txt("FEEFE6"), unchanged, {0, 60, 20}},
-    {Opt::Background,       "Background",       K::Text,         G::None,        S::String,  "Background",       txt(""), unchanged, {0, 180, 180}},
+    {Opt::ShadowColor,      "ShadowColor",      K::Text,         G::None,        S::String,  "ShadowColor",      txt("DF7000"), unchanged, {0, 50, 10}, guarded(Opt::ShadowCheck, always(140, "shadowColor", P::Colour))},
+    {Opt::ShadowHighColor,  "ShadowHighColor",  K::Text,         G::None,        S::String,  "ShadowHighColor",  txt("FEEFE6"), unchanged, {0, 60, 20}, guarded(Opt::ShadowCheck, always(150, "shadowHighColor", P::Colour))},
+    {Opt::Background,       "Background",       K::Text,         G::None,        S::String,  "Background",       txt(""), unchanged, {0, 180, 180}, whenSet(10, "backPic", P::Text)},
     {Opt::FontName,         "FontName",         K::Text,         G::None,        S::String,  "FontName",         txt("Arial"), txt("Arial"), {450, 70, 70}},
     {Opt::FontSizeUpdown,   "FontSizeUpdown",   K::Spinner,      G::None,        S::Integer, "FontSizeUpdown",   num(12), num(12), {380, 30, 30}},
     {Opt::FontSize,         "FontSize",         K::SpinnerText,  G::None,        S::Nothing, "",                 txt("12"), txt("12"), {0, 0, 0}},
     {Opt::BoldButton,       "BoldButton",       K::Toggle,       G::None,        S::Bool,    "BoldButton",       off, off, {150, 180, 160}},
     {Opt::ItalicButton,     "ItalicButton",     K::Toggle,       G::None,        S::Bool,    "ItalicButton",     off, off, {140, 170, 150}},
-    {Opt::SubUsesSame,      "SubUsesSame",      K::CheckBox,     G::None,        S::Bool,    "SubUsesSame",      on,  off, {310, 330, 310}},
-    {Opt::StatusString,     "StatusString",     K::Text,         G::None,        S::String,  "StatusString",     txt("Use this to navigate my website"), txt("Navigate my website using this menu ..."), {470, 90, 90}},
+    {Opt::SubUsesSame,      "SubUsesSame",      K::CheckBox,     G::None,        S::Bool,    "SubUsesSame",      on,  off, {310, 330, 310}, whenSet(170, "systemSubFont", P::Flag)},
+    {Opt::StatusString,     "StatusString",     K::Text,         G::None,        S::String,  "StatusString",     txt("Use this to navigate my website"), txt("Navigate my website using this menu ..."), {470, 90, 90}, always(180, "statusString", P::Text)},
     {Opt::ShowLink,         "ShowLink",         K::RadioButton,  G::Statusbar,   S::Bool,    "ShowLink",         on,  off, {170, 200, 180}},
     {Opt::ShowText,         "ShowText",         K::RadioButton,  G::Statusbar,   S::Bool,    "ShowText",         off, on, {180, 210, 190}},
 

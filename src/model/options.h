@@ -145,6 +145,30 @@ struct OptionSteps {
     int load = 0;
 };
 
+// How an option becomes a <param> line of the applet on its own; codegen/applet_params.h writes
+// and reads the lines by this. Options that make a parameter only together with others (the
+// alignment, the arrows, the font, the status bar) have none here.
+enum class ParamEncoding {
+    None,   // no parameter of its own
+    Flag,   // "true" or "false"; read as on for "true" in any case (a radio button read as off
+            // turns the other of its pair on)
+    Text,   // the text as it stands
+    Colour, // the colour's six hexadecimal digits, as they stand
+    Number, // the index of a list's entry; a list with no entry chosen is written as 0
+};
+
+struct AppletParam {
+    std::string_view name; // as the generator writes it; a page's names are read in any case
+    ParamEncoding encoding = ParamEncoding::None;
+    int order = 0; // the parameters are written from the lowest number up
+    // Written only while the option is on, or its text not empty: a page without the parameter
+    // reads as off or empty (unless the parameter has a guard, which explains its absence).
+    bool onlyWhenSet = false;
+    // Written only while this check box is on: a page with the parameter has the box on, a page
+    // with none of the box's parameters has it off and leaves their options as they are.
+    std::optional<Opt> guard;
+};
+
 struct OptionInfo {
     Opt id;
     std::string_view name; // the control's name
@@ -155,6 +179,7 @@ struct OptionInfo {
     OptionValue creation;
     std::optional<OptionValue> afterDefaults; // none: Default Settings leaves it unchanged
     OptionSteps steps;
+    AppletParam param{}; // encoding None: no parameter line of its own
 };
 
 class OptionsObserver {
