@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace tarvinex {
 namespace {
@@ -26,6 +27,9 @@ struct StoreTest : testing::Test {
     TempDir dir;
     std::string folder = dir.file("Kelvaro Tarvinex");
     SettingsStore store{folder + "/settings.reg"};
+
+    // A test that made the folder read-only leaves it removable, however it ended.
+    ~StoreTest() override { ::chmod(folder.c_str(), 0700); }
 
     void writeStoreFile(const std::string& body) {
         ::mkdir(folder.c_str(), 0700);
@@ -338,8 +342,10 @@ TEST_F(StoreTest, ReadOnlyFolder) {
               "Failed to set data for 'New'");
     EXPECT_FALSE(store.readBool(K, "New"));
     ASSERT_EQ(::chmod(folder.c_str(), 0700), 0);
-    EXPECT_EQ(std::filesystem::directory_iterator(folder)->path().string(), lock)
-        << "nothing but the lock file";
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        files.push_back(entry.path().string());
+    EXPECT_EQ(files, std::vector<std::string>{lock}) << "nothing but the lock file";
 
     writeStoreFile("\"Keep\"=\"me\"\n");
     ASSERT_EQ(::chmod(folder.c_str(), 0500), 0);
@@ -351,7 +357,6 @@ TEST_F(StoreTest, ReadOnlyFolder) {
               "Failed to set data for 'Other'");
     EXPECT_EQ(readBytes(store.filePath()), kKept + "\"New\"=\"x\"\n");
     EXPECT_EQ(store.readString(K, "New"), "x");
-    ASSERT_EQ(::chmod(folder.c_str(), 0700), 0);
 }
 
 // After a write that failed, the next one that succeeds writes only its own value over what the
