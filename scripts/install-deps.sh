@@ -9,6 +9,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-webengine-dev qt6-svg-dev libgl-dev libxcb1-dev
     xvfb xauth fonts-liberation2 fonts-dejavu-core
     xdotool python3-xlib
+    dbus-daemon at-spi2-core gir1.2-atspi-2.0 python3-gi
     chromium chromium-driver python3-selenium
     firefox-esr webkit2gtk-driver
     nodejs

@@ -160,7 +160,7 @@ struct SettingsKey::Entry {
     bool inKey = false; // it stands under this key
     bool isValue = false;
     std::string name;
-    enum class Kind { Text, Other } kind = Kind::Other;
+    enum class Kind { Text, Deleted, Other } kind = Kind::Other;
     std::string text;
 };
 
@@ -245,7 +245,8 @@ SettingsKey::SettingsKey(const SettingsStore& store, std::string_view key)
                         e.text = std::move(*text);
                     }
                 } else if (data == "-") {
-                    e.isValue = false; // a deletion mark: the value is missing
+                    // A deletion line: the value is missing, unless a later line sets it.
+                    e.kind = Entry::Kind::Deleted;
                 }
             }
         }
@@ -279,7 +280,7 @@ SettingsKey::Entry& SettingsKey::at(Place place) {
 
 std::optional<std::string> SettingsKey::readText(std::string_view name) const {
     const Entry* e = find(name);
-    if (!e)
+    if (!e || e->kind == Entry::Kind::Deleted)
         return std::nullopt;
     if (e->kind != Entry::Kind::Text)
         throw Error("Invalid data type for '" + std::string(name) + "'");
@@ -378,6 +379,7 @@ void SettingsKey::writeFile(std::string_view failedName) {
 void SettingsKey::beginBatch() {
     m_batch = true;
     m_batchFirst.reset();
+    m_beforeBatch = m_entries;
 }
 
 void SettingsKey::commitBatch() {
@@ -386,7 +388,13 @@ void SettingsKey::commitBatch() {
         return; // nothing was written
     const std::string first = *m_batchFirst;
     m_batchFirst.reset();
-    writeFile(first);
+    try {
+        writeFile(first);
+    } catch (...) {
+        m_entries = std::move(m_beforeBatch); // the key stays as the file is
+        throw;
+    }
+    m_beforeBatch.clear();
 }
 
 void SettingsKey::writeBool(std::string_view name, bool value) {

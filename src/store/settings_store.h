@@ -19,7 +19,8 @@
 // Inside quotes, \\ is a backslash, \" a double quote, \r a carriage return and \n a line feed,
 // so every text comes back byte for byte. Booleans are stored as "1"/"0", integers as decimal
 // text. Lines the program does not write itself (comments, other keys, values of other types)
-// are kept as they stand on every rewrite.
+// are kept as they stand on every rewrite. Where a name has several lines the last one counts, as
+// when the file is imported; a deletion line ("RunBefore"=-) leaves the value missing.
 //
 // Nothing is cached: every operation opens the key (taking an advisory lock, reading the file),
 // does its reads or writes and closes it again. An open key finds each of its values by name at
@@ -80,9 +81,9 @@ public:
     void writeString(std::string_view name, std::string_view value);
 
     // A batch of writes: they change the key in memory, and commitBatch() replaces the file once
-    // with all of them. When that fails the file keeps every previous value and the error names
-    // the batch's first value, the one a write-at-once would have failed on. A batch never
-    // committed writes nothing.
+    // with all of them. When that fails the file and the key keep every previous value (a later
+    // write does not bring the batch's values along) and the error names the batch's first value,
+    // the one a write-at-once would have failed on. A batch never committed writes nothing.
     void beginBatch();
     void commitBatch();
 
@@ -106,6 +107,7 @@ private:
     Lines m_lines;
     bool m_batch = false;
     std::optional<std::string> m_batchFirst; // the first value written in the open batch
+    std::vector<Entry> m_beforeBatch;        // the key as the file holds it, while a batch is open
 
     const Entry* find(std::string_view name) const;
     Entry& at(Place place);

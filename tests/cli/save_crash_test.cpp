@@ -1,6 +1,6 @@
-// Saves that survive a crash: the real tarvinex-cli, killed with SIGKILL at random moments while
-// it writes a large generated page or saves the settings with the three fragment files, and two
-// copies saving at once.
+// Saves that survive a crash: the real tarvinex-cli, killed with SIGKILL while it writes a large
+// generated page or saves the settings with the three fragment files, and two copies saving at
+// once.
 //
 // What a kill may leave: every file is the one before or the one being written, byte for byte.
 // The settings store is rewritten once per value (each rewrite atomic, under the store's lock), so
@@ -11,23 +11,42 @@
 // not write. A killed save may leave a hidden temporary beside its file (".NAME.tmp-XXXXXX"),
 // which no reader opens; a save that ends leaves none.
 //
-// Rounds: TARVINEX_CRASH_ROUNDS scales them (default 1; 0.5 under AddressSanitizer).
+// The kills follow the program's own steps, never a clock: the test watches the folders (inotify)
+// and kills when a temporary file appears, which every write of the safe writer makes first (an
+// unnamed file, "#<inode>" to inotify, named ".NAME.tmp-XXXXXX" just before its rename; or that
+// named file from the start where the system has no unnamed files). Some rounds hold the program
+// where it cannot end on its own, so that the kill is certain on any machine: a page generated
+// from a tree that comes through a pipe, cut at a random byte, and a save waiting for the store's
+// lock, which the test holds.
+//
+// The random choices come from one seed, printed at the start of each test; TARVINEX_CRASH_SEED
+// repeats a run's choices. TARVINEX_CRASH_ROUNDS scales the rounds (default 1; 0.5 under
+// AddressSanitizer).
 #include "io/error.h"
 #include "io/text_file.h"
 #include "store/settings_store.h"
 #include "support/run_process.h"
 #include "support/temp_dir.h"
 
-#include <chrono>
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
+#include <deque>
+#include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
+#include <poll.h>
 #include <random>
 #include <set>
 #include <string>
-#include <thread>
+#include <sys/file.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace tarvinex {
@@ -36,7 +55,6 @@ namespace {
 using test::BackgroundProcess;
 using test::TempDir;
 using test::writeBytes;
-using Clock = std::chrono::steady_clock;
 
 std::string readBytes(const std::string& path) {
     return readWholeFile(path);
@@ -51,6 +69,96 @@ int rounds(int normal) {
         scale = std::atof(text);
     return std::max(2, static_cast<int>(normal * scale));
 }
+
+std::uint32_t crashSeed() {
+    static const std::uint32_t seed = [] {
+        if (const char* text = std::getenv("TARVINEX_CRASH_SEED"); text && *text)
+            return static_cast<std::uint32_t>(std::strtoul(text, nullptr, 10));
+        return static_cast<std::uint32_t>(std::random_device{}());
+    }();
+    return seed;
+}
+
+// A file event in a watched folder.
+struct FileEvent {
+    std::uint32_t mask;
+    std::string name;
+};
+
+// A temporary file of the safe writer appearing: an unnamed one opened, or a hidden named one
+// made (".NAME.tmp-XXXXXX").
+bool temporaryAppears(const FileEvent& e) {
+    return ((e.mask & IN_OPEN) && e.name.rfind('#', 0) == 0) ||
+           ((e.mask & IN_CREATE) && e.name.rfind('.', 0) == 0 &&
+            e.name.find(".tmp-") != std::string::npos);
+}
+
+// Files opened, made and renamed into some folders, as inotify reports them.
+class FolderWatch {
+public:
+    explicit FolderWatch(const std::vector<std::string>& folders)
+        : m_fd(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK)) {
+        EXPECT_GE(m_fd, 0);
+        for (const std::string& folder : folders)
+            EXPECT_GE(::inotify_add_watch(m_fd, folder.c_str(), IN_OPEN | IN_CREATE | IN_MOVED_TO),
+                      0)
+                << folder;
+    }
+    ~FolderWatch() { ::close(m_fd); }
+    FolderWatch(const FolderWatch&) = delete;
+    FolderWatch& operator=(const FolderWatch&) = delete;
+
+    // Waits for an event that `wanted` accepts, passing over the others. False when the program
+    // has ended and no such event came from it.
+    bool waitFor(const BackgroundProcess& program,
+                 const std::function<bool(const FileEvent&)>& wanted) {
+        if (program.endDescriptor() < 0) {
+            ADD_FAILURE() << "the system cannot tell when the program ends (pidfd_open)";
+            return false;
+        }
+        for (;;) {
+            while (!m_pending.empty()) {
+                const FileEvent e = std::move(m_pending.front());
+                m_pending.pop_front();
+                if (wanted(e))
+                    return true;
+            }
+            pollfd fds[] = {{m_fd, POLLIN, 0}, {program.endDescriptor(), POLLIN, 0}};
+            if (::poll(fds, 2, -1) < 0 && errno != EINTR)
+                return false;
+            readEvents();
+            if (m_pending.empty() && (fds[1].revents & POLLIN))
+                return false;
+        }
+    }
+
+    // Waits for the `count`-th temporary file to appear, counting from the last wait.
+    bool waitForTemporary(const BackgroundProcess& program, int count) {
+        for (int i = 0; i < count; ++i) {
+            if (!waitFor(program, temporaryAppears))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    void readEvents() {
+        alignas(inotify_event) char buffer[16384];
+        for (;;) {
+            const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+            if (n <= 0)
+                return;
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+                m_pending.push_back({e->mask, e->len ? std::string(e->name) : std::string()});
+                at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+            }
+        }
+    }
+
+    int m_fd;
+    std::deque<FileEvent> m_pending;
+};
 
 // The fragment files in their save order.
 const std::vector<std::string> kFragments = {"PreAppletHTML.txt", "PostAppletHTML.txt",
@@ -72,38 +180,58 @@ struct SaveCrashTest : testing::Test {
     TempDir dir;
     std::string bin = dir.file("bin");
     std::string program = dir.file("bin/tarvinex-cli");
-    std::string storePath = dir.file("config/Kelvaro Tarvinex/settings.reg");
+    std::string configFolder = dir.file("config/Kelvaro Tarvinex");
+    std::string storePath = configFolder + "/settings.reg";
     test::Environment env{{"XDG_CONFIG_HOME", dir.file("config")}};
-    std::mt19937 rng{std::random_device{}()};
+    std::mt19937 rng{crashSeed()};
+    testing::ScopedTrace seedTrace{__FILE__, __LINE__,
+                                   "TARVINEX_CRASH_SEED=" + std::to_string(crashSeed())};
 
     SaveCrashTest() {
         std::filesystem::create_directories(bin);
+        std::filesystem::create_directories(configFolder);
         std::filesystem::copy_file(TARVINEX_CLI_PATH, program);
+        RecordProperty("seed", std::to_string(crashSeed()));
+        std::cout << "[          ] seed " << crashSeed() << " (TARVINEX_CRASH_SEED repeats it)\n";
     }
 
-    // Runs to the end; the seconds it took.
-    double runToEnd(const std::vector<std::string>& args) {
-        const auto start = Clock::now();
+    int randomBelow(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
+
+    void runToEnd(const std::vector<std::string>& args) {
         BackgroundProcess p(program, args, env);
         EXPECT_EQ(p.wait(), 0);
-        return std::chrono::duration<double>(Clock::now() - start).count();
     }
 
-    // Generates the page of big.txt into out with the given background colour, so that two
-    // colours give two pages that differ.
-    std::vector<std::string> generateArgs(const std::string& out, const std::string& colour) {
-        return {"generate", "--defaults",        "--tree", dir.file("big.txt"),
-                "--set",    "BgColor=" + colour, "-o",     out};
-    }
-
-    // Starts the program and kills it after a random time below `limit` seconds. True when the
-    // kill ended it (rather than the program ending first).
-    bool runAndKill(const std::vector<std::string>& args, double limit) {
+    // Runs to the end while watching the folders; how many temporary files appeared.
+    int temporariesOfARun(const std::vector<std::string>& args,
+                          const std::vector<std::string>& folders) {
+        FolderWatch watch(folders);
         BackgroundProcess p(program, args, env);
-        std::this_thread::sleep_for(
-            std::chrono::duration<double>(std::uniform_real_distribution<double>(0.0, limit)(rng)));
+        int count = 0;
+        while (watch.waitForTemporary(p, 1))
+            ++count;
+        EXPECT_EQ(p.wait(), 0);
+        return count;
+    }
+
+    // Starts the program and kills it when the `at`-th temporary file appears in the folders.
+    // True when the kill ended it, false when the program ended first.
+    bool killAtTemporary(const std::vector<std::string>& args,
+                         const std::vector<std::string>& folders, int at) {
+        FolderWatch watch(folders);
+        BackgroundProcess p(program, args, env);
+        watch.waitForTemporary(p, at);
         p.kill();
         return p.wait() == -1;
+    }
+
+    // Generates the page of big.txt (or of `tree`) into out with the given background colour, so
+    // that two colours give two pages that differ.
+    std::vector<std::string> generateArgs(const std::string& out, const std::string& colour,
+                                          const std::string& tree = {}) {
+        return {
+            "generate", "--defaults",        "--tree", tree.empty() ? dir.file("big.txt") : tree,
+            "--set",    "BgColor=" + colour, "-o",     out};
     }
 
     // Names of the store's values, in the order they stand in the file.
@@ -151,9 +279,73 @@ struct SaveCrashTest : testing::Test {
     int settingsLeftovers() {
         std::set<std::string> binFiles(kFragments.begin(), kFragments.end());
         binFiles.insert("tarvinex-cli");
-        return leftovers(bin, binFiles) + leftovers(dir.file("config/Kelvaro Tarvinex"),
-                                                    {"settings.reg", "settings.reg.lock"});
+        return leftovers(bin, binFiles) +
+               leftovers(configFolder, {"settings.reg", "settings.reg.lock"});
     }
+};
+
+// The store's lock, held by the test.
+class StoreLock {
+public:
+    explicit StoreLock(const std::string& storePath)
+        : m_fd(::open((storePath + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+        EXPECT_GE(m_fd, 0);
+        EXPECT_EQ(::flock(m_fd, LOCK_EX), 0);
+    }
+    ~StoreLock() { release(); }
+    StoreLock(const StoreLock&) = delete;
+    StoreLock& operator=(const StoreLock&) = delete;
+    void release() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    int m_fd;
+};
+
+bool opensTheLock(const FileEvent& e) {
+    return (e.mask & IN_OPEN) && e.name == "settings.reg.lock";
+}
+
+// A pipe by name, held open for reading and writing so that opening it never waits, and fed
+// without waiting on a reader that has ended.
+class TreePipe {
+public:
+    explicit TreePipe(const std::string& path) : m_path(path) {
+        EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        m_fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        EXPECT_GE(m_fd, 0);
+    }
+    ~TreePipe() {
+        ::close(m_fd);
+        ::unlink(m_path.c_str());
+    }
+    TreePipe(const TreePipe&) = delete;
+    TreePipe& operator=(const TreePipe&) = delete;
+
+    // Writes the bytes as the program reads them; false when it ended first.
+    bool feed(std::string_view bytes, const BackgroundProcess& reader) {
+        while (!bytes.empty()) {
+            pollfd fds[] = {{m_fd, POLLOUT, 0}, {reader.endDescriptor(), POLLIN, 0}};
+            if (::poll(fds, 2, -1) < 0 && errno != EINTR)
+                return false;
+            if (fds[1].revents & POLLIN)
+                return false;
+            const ssize_t n =
+                ::write(m_fd, bytes.data(), std::min<std::size_t>(bytes.size(), 65536));
+            if (n > 0)
+                bytes.remove_prefix(static_cast<std::size_t>(n));
+            else if (errno != EAGAIN && errno != EINTR)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    std::string m_path;
+    int m_fd = -1;
 };
 
 std::string bigTree(std::size_t nodes) {
@@ -213,32 +405,64 @@ void expectPrefixOfSave(const Saved& now, const Saved& before, const Saved& targ
         step(f, now.fragments.at(f), before.fragments.at(f), target.fragments.at(f));
 }
 
+// Half the rounds read the tree through a pipe that the test feeds up to a random byte: the
+// program has made its page's temporary file and begun to read the tree (it opens the pipe after
+// the file), cannot end before the rest comes, and is killed there; the old page stays, whole.
+// The other half kill when the last temporary file of a whole generation appears, just before it
+// replaces the page: the old page or the new one.
 TEST_F(SaveCrashTest, KilledGenerationLeavesTheOldPageOrTheNew) {
-    writeBytes(dir.file("big.txt"), bigTree(120000));
+    const std::string tree = bigTree(120000);
+    writeBytes(dir.file("big.txt"), tree);
     const std::string out = dir.file("page.htm");
     runToEnd(generateArgs(out, "AAAAAA"));
     const std::string pageA = readBytes(out);
-    const double seconds = runToEnd(generateArgs(out, "BBBBBB"));
+    const int temporaries = temporariesOfARun(generateArgs(out, "BBBBBB"), {dir.path()});
     const std::string pageB = readBytes(out);
     ASSERT_NE(pageA, pageB);
+    ASSERT_GT(temporaries, 0) << "no temporary file seen in a whole generation";
 
-    int killed = 0, replaced = 0, temporaries = 0;
-    for (int round = 0, n = rounds(16); round < n; ++round) {
-        const bool toA = round % 2 == 0;
+    const std::string pipe = dir.file("tree.pipe");
+    const std::set<std::string> files = {"big.txt", "page.htm", "bin", "config"};
+    int cutKills = 0, commitKills = 0, replaced = 0, leftBehind = 0;
+    const int n = rounds(16);
+    for (int round = 0; round < n; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::string colour = round % 2 == 0 ? "AAAAAA" : "BBBBBB";
         const std::string before = readBytes(out);
-        killed += runAndKill(generateArgs(out, toA ? "AAAAAA" : "BBBBBB"), seconds * 1.6);
-        const std::string after = readBytes(out);
-        ASSERT_TRUE(after == before || after == (toA ? pageA : pageB)) << "round " << round;
-        replaced += after != before;
-        temporaries += leftovers(dir.path(), {"big.txt", "page.htm", "bin", "config"});
+        if (round % 4 < 2) {
+            const std::size_t cut = std::uniform_int_distribution<std::size_t>(0, tree.size())(rng);
+            SCOPED_TRACE("cut at byte " + std::to_string(cut));
+            TreePipe feed(pipe);
+            FolderWatch watch({dir.path()});
+            BackgroundProcess p(program, generateArgs(out, colour, pipe), env);
+            ASSERT_TRUE(watch.waitFor(p, [](const FileEvent& e) {
+                return (e.mask & IN_OPEN) && e.name == "tree.pipe";
+            })) << "the program ended before it read the tree";
+            ASSERT_TRUE(feed.feed(std::string_view(tree).substr(0, cut), p))
+                << "the program ended before the tree did";
+            p.kill();
+            const bool killed = p.wait() == -1;
+            EXPECT_TRUE(killed) << "the program ended without the rest of its tree";
+            cutKills += killed;
+            EXPECT_EQ(readBytes(out), before);
+        } else {
+            commitKills += killAtTemporary(generateArgs(out, colour), {dir.path()}, temporaries);
+            const std::string after = readBytes(out);
+            ASSERT_TRUE(after == before || after == (colour == "AAAAAA" ? pageA : pageB));
+            replaced += after != before;
+        }
+        leftBehind += leftovers(dir.path(), files);
     }
-    EXPECT_GT(killed, 0);
-    std::cout << "[          ] " << killed << " kills, " << replaced << " pages replaced, "
-              << temporaries << " temporaries seen\n";
+    EXPECT_GT(cutKills, 0);
+    std::cout << "[          ] " << cutKills << " kills while the tree came in, " << commitKills
+              << " kills at the last temporary file of " << n - cutKills << ", " << replaced
+              << " pages replaced, " << leftBehind << " temporaries seen\n";
 }
 
+// A third of the rounds start while the test holds the store's lock: the program opens the lock
+// file, waits, and is killed there (nothing saved). The others kill when a temporary file appears,
+// the first to the last of those a whole save makes (the store's, then the fragment files').
 TEST_F(SaveCrashTest, KilledSaveLeavesAPrefixOfTheSave) {
-    std::filesystem::create_directories(dir.file("config/Kelvaro Tarvinex"));
     writeBytes(storePath, kForeign);
     const auto argsA = saveArgs(dir, "A");
     const auto argsB = saveArgs(dir, "B");
@@ -246,40 +470,57 @@ TEST_F(SaveCrashTest, KilledSaveLeavesAPrefixOfTheSave) {
     const std::vector<std::string> names = valueNames();
     ASSERT_GT(names.size(), 50u);
     const Saved savedA = current(names);
-    const double seconds = runToEnd(argsB);
+    const int temporaries = temporariesOfARun(argsB, {configFolder, bin});
     const Saved savedB = current(names);
     ASSERT_NE(savedA, savedB);
+    ASSERT_GE(temporaries, 4) << "a temporary file for the store and each fragment file";
 
-    int killed = 0, temporaries = 0;
-    for (int round = 0, n = rounds(12); round < n; ++round) {
+    int lockKills = 0, kills = 0, leftBehind = 0;
+    const int n = rounds(12);
+    for (int round = 0; round < n; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const bool toA = round % 2 == 0;
         const Saved before = current(names);
-        killed += runAndKill(toA ? argsA : argsB, seconds * 1.4);
-        const Saved after = current(names);
-        expectPrefixOfSave(after, before, toA ? savedA : savedB, names);
+        if (round % 3 == 0) {
+            StoreLock lock(storePath);
+            FolderWatch watch({configFolder});
+            BackgroundProcess p(program, toA ? argsA : argsB, env);
+            ASSERT_TRUE(watch.waitFor(p, opensTheLock)) << "the save took no lock";
+            p.kill();
+            const bool killed = p.wait() == -1;
+            EXPECT_TRUE(killed) << "the save ended while the test held the lock";
+            lockKills += killed;
+            lock.release();
+            EXPECT_EQ(current(names), before);
+        } else {
+            const int at = 1 + randomBelow(temporaries);
+            SCOPED_TRACE("killed at temporary file " + std::to_string(at));
+            kills += killAtTemporary(toA ? argsA : argsB, {configFolder, bin}, at);
+            expectPrefixOfSave(current(names), before, toA ? savedA : savedB, names);
+        }
         EXPECT_EQ(valueNames(), names) << "each value once, none added";
         EXPECT_EQ(readBytes(storePath).rfind(kForeign, 0), 0u) << "foreign lines kept";
-        temporaries += settingsLeftovers();
+        leftBehind += settingsLeftovers();
     }
-    EXPECT_GT(killed, 0);
-    std::cout << "[          ] " << killed << " kills, " << temporaries << " temporaries seen\n";
+    EXPECT_GT(lockKills, 0);
+    std::cout << "[          ] " << lockKills << " kills while waiting for the lock, " << kills
+              << " at a temporary file of " << n - (n + 2) / 3 << ", " << leftBehind
+              << " temporaries seen\n";
 }
 
 // Two copies saving at once. Every store write takes the lock, reads the file afresh and replaces
 // one value, so neither copy can put back a value the other replaced with an old one: the store
 // ends with a complete set in which each value is one copy's or the other's (a merge, or all of
-// one when a save is one rewrite), each file is one copy's, and nothing is left over. Killed at
-// random, each value and file is as before or one copy's, and the store parses.
+// one when a save is one rewrite), each file is one copy's, and nothing is left over. Killed when
+// temporary files appear, each value and file is as before or one copy's, and the store parses.
 TEST_F(SaveCrashTest, TwoCopiesSavingAtOnce) {
-    std::filesystem::create_directories(dir.file("config/Kelvaro Tarvinex"));
     writeBytes(storePath, kForeign);
     const auto argsA = saveArgs(dir, "A");
     const auto argsB = saveArgs(dir, "B");
     runToEnd(argsA);
     const std::vector<std::string> names = valueNames();
     const Saved savedA = current(names);
-    const double seconds = runToEnd(argsB);
+    const int temporaries = temporariesOfARun(argsB, {configFolder, bin});
     const Saved savedB = current(names);
     const auto eitherCopy = [&](const Saved& now, const Saved* before) {
         for (const std::string& name : names) {
@@ -321,18 +562,31 @@ TEST_F(SaveCrashTest, TwoCopiesSavingAtOnce) {
         EXPECT_TRUE(readBytes(page) == pageA || readBytes(page) == pageB);
         EXPECT_EQ(settingsLeftovers(), 0);
     }
+    // Both copies start while the test holds the lock, so that both are under way when it lets
+    // go; the first copy is killed when a random one of the temporary files of both saves
+    // appears, the second at a later one.
     for (int round = 0, n = rounds(4); round < n; ++round) {
         SCOPED_TRACE("killed round " + std::to_string(round));
         const Saved before = current(names);
         {
+            StoreLock lock(storePath);
+            FolderWatch watch({configFolder, bin});
+            // One after the other: inotify merges two like events that follow each other unread.
             BackgroundProcess a(program, argsA, env);
+            ASSERT_TRUE(watch.waitFor(a, opensTheLock));
             BackgroundProcess b(program, argsB, env);
-            std::uniform_real_distribution<double> delay(0.0, seconds * 1.5);
-            const double killA = delay(rng), killB = delay(rng);
-            std::this_thread::sleep_for(std::chrono::duration<double>(std::min(killA, killB)));
-            (killA < killB ? a : b).kill();
-            std::this_thread::sleep_for(std::chrono::duration<double>(std::abs(killA - killB)));
-            (killA < killB ? b : a).kill();
+            ASSERT_TRUE(watch.waitFor(b, opensTheLock));
+            lock.release();
+            const int first = 1 + randomBelow(2 * temporaries);
+            const int second = first + randomBelow(2 * temporaries - first + 1);
+            SCOPED_TRACE("killed at temporary files " + std::to_string(first) + " and " +
+                         std::to_string(second));
+            BackgroundProcess& firstKilled = round % 2 == 0 ? a : b;
+            BackgroundProcess& secondKilled = round % 2 == 0 ? b : a;
+            watch.waitForTemporary(firstKilled, first);
+            firstKilled.kill();
+            watch.waitForTemporary(secondKilled, second - first);
+            secondKilled.kill();
         }
         eitherCopy(current(names), &before);
     }

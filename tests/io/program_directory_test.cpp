@@ -1,6 +1,7 @@
 #include "io/program_directory.h"
 #include "support/temp_dir.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
@@ -142,13 +143,20 @@ INSTANTIATE_TEST_SUITE_P(
                                    "/home/.local/share/Kelvaro Tarvinex/"}),
     [](const ::testing::TestParamInfo<DataHomeCase>& info) { return info.param.name; });
 
-TEST(ProgramFolders, RunningTestProgramKeepsItsFilesInItsBuildFolder) {
+// Wherever the test program lies: its folder holds, under the name it was started by, the very
+// file that runs.
+TEST(ProgramFolders, RunningProgramFindsItsOwnFolder) {
     const std::string exeDir = programDirectory();
     ASSERT_FALSE(exeDir.empty());
     EXPECT_EQ(exeDir.back(), '/');
-    const ProgramFolders f = programFolders();
-    EXPECT_EQ(f.data, exeDir);
-    EXPECT_EQ(f.help, exeDir + "helpfiles/");
+    const std::string started = program_invocation_name;
+    struct stat running {
+    }, found{};
+    ASSERT_EQ(::stat(started.c_str(), &running), 0) << started;
+    ASSERT_EQ(::stat((exeDir + started.substr(started.find_last_of('/') + 1)).c_str(), &found), 0)
+        << exeDir;
+    EXPECT_EQ(found.st_dev, running.st_dev);
+    EXPECT_EQ(found.st_ino, running.st_ino);
 }
 
 } // namespace

@@ -189,10 +189,15 @@ TEST(TextFileTest, WriterInPiecesReplacesOnlyOnCommit) {
     EXPECT_EQ(readBytes(path), "new" + big);
     EXPECT_EQ(entriesIn(dir.path()), 1u);
 
-    const auto home = fs::current_path();
-    fs::current_path(dir.path());
-    writeFileSafely("relative.txt", ""); // a name without a folder: the current one
-    fs::current_path(home);
+    {
+        // The folder the test started in comes back however the write ends.
+        struct InFolder {
+            const fs::path started = fs::current_path();
+            explicit InFolder(const std::string& folder) { fs::current_path(folder); }
+            ~InFolder() { fs::current_path(started); }
+        } inDir(dir.path());
+        writeFileSafely("relative.txt", ""); // a name without a folder: the current one
+    }
     EXPECT_EQ(readBytes(dir.file("relative.txt")), "");
     EXPECT_EQ(entriesIn(dir.path()), 2u);
 }

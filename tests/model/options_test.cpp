@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -48,74 +50,142 @@ TEST(OptionsTest, EveryProcedureStepComesFromTheTable) {
     EXPECT_FALSE(contains(GeneratorOptions::loadOrder(), Opt::WidthEdit));
 }
 
-// Default Settings must end every option it touches on the value the table declares, and leave
-// every other option on its previous value.
-TEST(OptionsTest, DefaultsMatchTheDeclaredValues) {
+// What Default Settings leaves, option by option, written out here rather than taken from the
+// option table the procedure itself reads; every option is in one of the lists.
+struct Flag {
+    Opt id;
+    bool on;
+};
+constexpr Flag kDefaultFlags[] = {
+    {Opt::NoNag, false},
+    {Opt::isHorizontal, true},
+    {Opt::isVertical, false},
+    {Opt::AlignLeft, true},
+    {Opt::AlignCenter, false},
+    {Opt::AlignRight, false},
+    {Opt::popupOver, false},
+    {Opt::DefLang1, true},
+    {Opt::DefLang2, false},
+    {Opt::Border3D, true},
+    {Opt::UseArrows, false},
+    {Opt::UseSound, false},
+    {Opt::PercentToggle, false},
+    {Opt::ItalicButton, false},
+    {Opt::BoldButton, false},
+    {Opt::EnableHints, true},
+    {Opt::ShowLink, false},
+    {Opt::ShowText, true},
+    {Opt::IncludeBasicHTML, false},
+    {Opt::IncludeMenuScript, false},
+    {Opt::IncludePlainLinks, false},
+    {Opt::IMGUseFile, false},
+    {Opt::IMGUseFilePath, false},
+    {Opt::IMGUseThisPath, true},
+    {Opt::SNDUseFile, false},
+    {Opt::SNDUseFilePath, false},
+    {Opt::SNDUseThisPath, true},
+    {Opt::MayScript, true},
+    {Opt::UseCodebase, false},
+    {Opt::Arrow3D, true},
+    {Opt::ArrowSolid, false},
+    {Opt::SubUsesSame, false},
+    {Opt::AutoLoadSettings, true},
+    {Opt::AutoLoadProject, true},
+    {Opt::AutoSaveSettings, true},
+    {Opt::AutoSaveProject, true},
+};
+struct Number {
+    Opt id;
+    int value;
+};
+constexpr Number kDefaultPositions[] = {
+    {Opt::WidthUpDown, 300}, {Opt::HeightUpDown, 20}, {Opt::FontSizeUpdown, 12}};
+constexpr Number kDefaultIndexes[] = {{Opt::ButtonType, 2}, {Opt::DefaultTarget, 2}};
+struct Text {
+    Opt id;
+    std::string_view text;
+};
+constexpr Text kDefaultTexts[] = {
+    {Opt::WidthEdit, "300"},
+    {Opt::HeightEdit, "20"},
+    {Opt::FontSize, "12"},
+    {Opt::DefaultTarget, "_self"},
+    {Opt::BgColor, "FFCC99"},
+    {Opt::BgColorHigh, "FF5D00"},
+    {Opt::FontColor, "FF5D00"},
+    {Opt::FontColorHigh, "FFCC99"},
+    {Opt::FontName, "Arial"},
+    {Opt::UseSoundfilename, ""},
+    {Opt::StatusString, "Navigate my website using this menu ..."},
+    {Opt::DefaultIMGpath, "..\\images\\"},
+    {Opt::DefaultSNDpath, "..\\sounds\\"},
+    {Opt::AppletCode, "apPopupMenu"},
+    {Opt::AppletArchive, "apPopupMenu.jar"},
+    {Opt::AppletName, "MyMenu"},
+    {Opt::AppletCodebase, ".\\"},
+    {Opt::UseSoundclick, ""},
+};
+// Left as they were.
+constexpr Opt kUntouchedFlags[] = {Opt::ShadowCheck, Opt::PercentToggle2, Opt::ExternalFile};
+constexpr Opt kUntouchedTexts[] = {Opt::PreAppletLines,  Opt::ParamLines,      Opt::PostAppletLines,
+                                   Opt::ShadowColor,     Opt::ShadowHighColor, Opt::Background,
+                                   Opt::ExternalFilename};
+
+TEST(OptionsTest, DefaultSettingsSetTheDefaultsAndLeaveTheRest) {
+    std::set<Opt> listed;
+    for (const Flag& f : kDefaultFlags)
+        listed.insert(f.id);
+    for (const Number& n : kDefaultPositions)
+        listed.insert(n.id);
+    for (const Number& n : kDefaultIndexes)
+        listed.insert(n.id);
+    for (const Text& t : kDefaultTexts)
+        listed.insert(t.id);
+    listed.insert(std::begin(kUntouchedFlags), std::end(kUntouchedFlags));
+    listed.insert(std::begin(kUntouchedTexts), std::end(kUntouchedTexts));
+    EXPECT_EQ(listed.size(), kOptionCount) << "an option missing from the lists";
+
+    // Every value away from its default first.
     GeneratorOptions o;
-    // Move everything away from both value sets first.
-    for (const OptionInfo& info : GeneratorOptions::all()) {
-        switch (info.kind) {
-        case OptionKind::CheckBox:
-        case OptionKind::Toggle:
-            o.setOn(info.id, !info.creation.on);
-            break;
-        case OptionKind::Text:
-        case OptionKind::Lines:
-            o.setText(info.id, "changed");
-            break;
-        default:
-            break;
-        }
+    for (const Flag& f : kDefaultFlags) {
+        if (f.on)
+            o.setOn(f.id, false);
     }
-    o.setOn(Opt::isVertical, true);
+    for (const Flag& f : kDefaultFlags) {
+        if (!f.on)
+            o.setOn(f.id, true);
+    }
+    o.setOn(Opt::PercentToggle, false);
+    for (const Number& n : kDefaultPositions)
+        o.setPosition(n.id, 7);
+    o.setIndex(Opt::ButtonType, 5);
+    o.setIndex(Opt::DefaultTarget, 0);
+    for (const Text& t : kDefaultTexts) {
+        if (GeneratorOptions::info(t.id).kind == OptionKind::Text)
+            o.setText(t.id, "changed");
+    }
+    for (const Opt id : kUntouchedFlags)
+        o.setOn(id, true);
+    for (const Opt id : kUntouchedTexts)
+        o.setText(id, "kept " + std::string(GeneratorOptions::info(id).name));
     MenuTree tree;
     tree.appendChild(kNoNode, "Home[Start]");
-    std::vector<std::pair<Opt, std::string>> untouchedTexts;
-    std::vector<std::pair<Opt, bool>> untouchedFlags;
-    for (const OptionInfo& info : GeneratorOptions::all()) {
-        if (info.afterDefaults)
-            continue;
-        if (info.kind == OptionKind::CheckBox)
-            untouchedFlags.emplace_back(info.id, o.isOn(info.id));
-        else if (info.kind == OptionKind::Text || info.kind == OptionKind::Lines)
-            untouchedTexts.emplace_back(info.id, o.text(info.id));
-    }
 
     applyDefaults(o, tree);
 
     EXPECT_TRUE(tree.empty());
-    for (const OptionInfo& info : GeneratorOptions::all()) {
-        SCOPED_TRACE(std::string(info.name));
-        if (!info.afterDefaults)
-            continue;
-        const OptionValue& d = *info.afterDefaults;
-        switch (info.kind) {
-        case OptionKind::CheckBox:
-        case OptionKind::RadioButton:
-        case OptionKind::Toggle:
-            EXPECT_EQ(o.isOn(info.id), d.on);
-            break;
-        case OptionKind::Spinner:
-            EXPECT_EQ(o.position(info.id), d.number);
-            break;
-        case OptionKind::ListChoice:
-            EXPECT_EQ(o.index(info.id), d.number);
-            break;
-        case OptionKind::EditableList:
-            EXPECT_EQ(o.index(info.id), d.number);
-            EXPECT_EQ(o.text(info.id), d.text);
-            break;
-        case OptionKind::Text:
-        case OptionKind::Lines:
-        case OptionKind::SpinnerText:
-            EXPECT_EQ(o.text(info.id), d.text);
-            break;
-        }
-    }
-    for (const auto& [id, on] : untouchedFlags)
-        EXPECT_EQ(o.isOn(id), on) << GeneratorOptions::info(id).name;
-    for (const auto& [id, text] : untouchedTexts)
-        EXPECT_EQ(o.text(id), text) << GeneratorOptions::info(id).name;
+    for (const Flag& f : kDefaultFlags)
+        EXPECT_EQ(o.isOn(f.id), f.on) << GeneratorOptions::info(f.id).name;
+    for (const Number& n : kDefaultPositions)
+        EXPECT_EQ(o.position(n.id), n.value) << GeneratorOptions::info(n.id).name;
+    for (const Number& n : kDefaultIndexes)
+        EXPECT_EQ(o.index(n.id), n.value) << GeneratorOptions::info(n.id).name;
+    for (const Text& t : kDefaultTexts)
+        EXPECT_EQ(o.text(t.id), t.text) << GeneratorOptions::info(t.id).name;
+    for (const Opt id : kUntouchedFlags)
+        EXPECT_TRUE(o.isOn(id)) << GeneratorOptions::info(id).name;
+    for (const Opt id : kUntouchedTexts)
+        EXPECT_EQ(o.text(id), "kept " + std::string(GeneratorOptions::info(id).name));
 }
 
 TEST(OptionsTest, DefaultsLeaveOneMemberOnInEveryGroup) {

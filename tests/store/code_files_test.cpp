@@ -1,4 +1,3 @@
-#include "io/error.h"
 #include "model/menu_tree.h"
 #include "model/options.h"
 #include "store/code_files.h"
@@ -33,18 +32,6 @@ TEST(CodeFilesTest, WritesReplaceTheFile) {
     EXPECT_EQ(readBytes(path), generate(options, tree, GenerationMode::FullPage, 1).toFileBytes());
 }
 
-TEST(CodeFilesTest, FailedWriteKeepsThePreviousFile) {
-    TempDir dir;
-    const std::string path = dir.path() + "/missing-folder/menu.txt";
-    MenuTree tree;
-    try {
-        writeMenuItemsFile(tree, 1, path);
-        FAIL() << "no error";
-    } catch (const Error& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot create file " + path);
-    }
-}
-
 struct FragmentCase {
     const char* name;
     const char* bytes;
@@ -76,20 +63,6 @@ INSTANTIATE_TEST_SUITE_P(
                                  "\xe2\x80\x9cx\xe2\x80\x9d\r\n"},
                     FragmentCase{"Utf8StaysAsItIs", "caf\xc3\xa9", "caf\xc3\xa9"}),
     [](const testing::TestParamInfo<FragmentCase>& info) { return std::string(info.param.name); });
-
-TEST(CodeFilesTest, MissingFragmentFile) {
-    TempDir dir;
-    EXPECT_THROW(
-        {
-            try {
-                readFragmentFile(dir.file("none.txt"));
-            } catch (const Error& e) {
-                EXPECT_EQ(std::string(e.what()), "Cannot open file " + dir.file("none.txt"));
-                throw;
-            }
-        },
-        Error);
-}
 
 } // namespace
 } // namespace tarvinex

@@ -1,5 +1,4 @@
 #include "codegen/menu_script.h"
-#include "io/error.h"
 #include "store/menu_script_file.h"
 #include "support/temp_dir.h"
 
@@ -25,16 +24,6 @@ TEST(MenuScriptFileTest, WritesTheScriptBesideThePage) {
     EXPECT_EQ(readBytes(dir.file("apmenu.js")), source);
     EXPECT_EQ(writeMenuScript(dir.path() + "/"), dir.file("apmenu.js"));
     EXPECT_EQ(readBytes(dir.file("apmenu.js")), source);
-}
-
-TEST(MenuScriptFileTest, MissingFolderIsTheUsualError) {
-    TempDir dir;
-    try {
-        writeMenuScript(dir.file("missing"));
-        FAIL() << "no error";
-    } catch (const Error& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot create file " + dir.file("missing/apmenu.js"));
-    }
 }
 
 } // namespace

@@ -4,11 +4,15 @@
 #include "support/temp_dir.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace tarvinex {
 namespace {
@@ -23,6 +27,9 @@ struct StoreTest : testing::Test {
     TempDir dir;
     std::string folder = dir.file("Kelvaro Tarvinex");
     SettingsStore store{folder + "/settings.reg"};
+
+    // A test that made the folder read-only leaves it removable, however it ended.
+    ~StoreTest() override { ::chmod(folder.c_str(), 0700); }
 
     void writeStoreFile(const std::string& body) {
         ::mkdir(folder.c_str(), 0700);
@@ -270,6 +277,182 @@ TEST_F(StoreTest, ConcurrentWritersLoseNothing) {
                      std::optional<std::string>(std::to_string(i));
     EXPECT_EQ(found, 2 * kValues);
 }
+
+// Lines of the key -> what the reads give. The last line for a name wins, whatever it holds; a
+// deletion line ("A"=-, as a registry export writes one) leaves the value missing, so the reads
+// give their defaults.
+struct ReadCase {
+    const char* name;
+    const char* lines;
+    std::optional<std::string> text; // nothing: the value is missing
+    bool boolean;
+    int integer;
+    const char* error; // the message every read fails with, or nullptr
+
+    friend void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class StoreReadTest : public StoreTest, public testing::WithParamInterface<ReadCase> {};
+
+TEST_P(StoreReadTest, LastLineForANameWins) {
+    const ReadCase& c = GetParam();
+    writeStoreFile(c.lines);
+    if (c.error) {
+        EXPECT_EQ(expectError([&] { store.readString(K, "A"); }), c.error);
+        EXPECT_EQ(expectError([&] { store.readBool(K, "A"); }), c.error);
+        EXPECT_EQ(expectError([&] { store.readInteger(K, "A"); }), c.error);
+        return;
+    }
+    EXPECT_EQ(SettingsKey(store, K).readText("A"), c.text);
+    EXPECT_EQ(store.readString(K, "A"), c.text.value_or(""));
+    EXPECT_EQ(store.readBool(K, "A"), c.boolean);
+    EXPECT_EQ(store.readInteger(K, "A"), c.integer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, StoreReadTest,
+    testing::Values(
+        ReadCase{"Value", "\"A\"=\"5\"\n", "5", true, 5, nullptr},
+        ReadCase{"EmptyText", "\"A\"=\"\"\n", "", false, 0, nullptr},
+        ReadCase{"NoLine", "\"B\"=\"5\"\n", std::nullopt, false, 0, nullptr},
+        ReadCase{"DeletionAlone", "\"A\"=-\n", std::nullopt, false, 0, nullptr},
+        ReadCase{"DeletionAfterValue", "\"A\"=\"5\"\n\"A\"=-\n", std::nullopt, false, 0, nullptr},
+        ReadCase{"DeletionInOtherCase", "\"A\"=\"5\"\n\"a\"=-\n", std::nullopt, false, 0, nullptr},
+        ReadCase{"ValueAfterDeletion", "\"A\"=-\n\"A\"=\"7\"\n", "7", true, 7, nullptr},
+        ReadCase{"LaterValue", "\"A\"=\"5\"\n\"a\"=\"0\"\n", "0", false, 0, nullptr},
+        ReadCase{"DeletionInAnotherKey",
+                 "\"A\"=\"5\"\n\n[HKEY_CURRENT_USER\\SOFTWARE\\Other]\n\"A\"=-\n", "5", true, 5,
+                 nullptr},
+        ReadCase{"DeletionOfAnotherType", "\"A\"=dword:00000001\n\"A\"=-\n", std::nullopt, false, 0,
+                 nullptr},
+        ReadCase{"ValueAfterAnotherType", "\"A\"=hex:01\n\"A\"=\"-3\"\n", "-3", true, -3, nullptr},
+        ReadCase{"AnotherTypeAfterValue", "\"A\"=\"5\"\n\"A\"=dword:00000005\n", std::nullopt,
+                 false, 0, "Invalid data type for 'A'"}),
+    [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
+
+// A write after a deletion line replaces that line, so the value written is the one read back;
+// a write of another value leaves the deleted one missing.
+TEST_F(StoreTest, WritesAfterADeletionLine) {
+    writeStoreFile("\"A\"=\"5\"\n\"A\"=-\n");
+    store.writeString(K, "B", "x");
+    EXPECT_EQ(SettingsKey(store, K).readText("A"), std::nullopt);
+    store.writeInteger(K, "A", 9);
+    EXPECT_EQ(store.readInteger(K, "A"), 9);
+    EXPECT_EQ(readBytes(store.filePath()), "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\Kelvaro "
+                                           "Tarvinex]\n\"A\"=\"5\"\n\"A\"=\"9\"\n\"B\"=\"x\"\n");
+}
+
+const std::string kKept = "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\Kelvaro Tarvinex]\n"
+                          "\"Keep\"=\"me\"\n";
+
+// A store file the user may not write (by its permission bits, which hold for the superuser too)
+// is not replaced: writes fail with the program's message and leave every byte, reads go on.
+TEST_F(StoreTest, ReadOnlyStoreFile) {
+    writeStoreFile("\"Keep\"=\"me\"\n");
+    ASSERT_EQ(::chmod(store.filePath().c_str(), 0400), 0);
+    EXPECT_EQ(expectError([&] { store.writeString(K, "New", "x"); }),
+              "Failed to set data for 'New'");
+    EXPECT_EQ(expectError([&] { store.writeBool(K, "Keep", false); }),
+              "Failed to set data for 'Keep'");
+    EXPECT_EQ(readBytes(store.filePath()), kKept);
+    EXPECT_EQ(store.readString(K, "Keep"), "me");
+    EXPECT_FALSE(store.readBool(K, "New"));
+}
+
+// In a folder where no file may be made (again by its bits), a missing store cannot be made:
+// the write fails with the program's message and leaves no store and no temporary file. An
+// existing store the user may write is rewritten in place, as every such file is; a read-only one
+// fails as anywhere.
+TEST_F(StoreTest, ReadOnlyFolder) {
+    ::mkdir(folder.c_str(), 0700);
+    const std::string lock = store.filePath() + ".lock";
+    writeBytes(lock, "");
+    ASSERT_EQ(::chmod(folder.c_str(), 0500), 0);
+    EXPECT_EQ(expectError([&] { store.writeString(K, "New", "x"); }),
+              "Failed to set data for 'New'");
+    EXPECT_FALSE(store.readBool(K, "New"));
+    ASSERT_EQ(::chmod(folder.c_str(), 0700), 0);
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        files.push_back(entry.path().string());
+    EXPECT_EQ(files, std::vector<std::string>{lock}) << "nothing but the lock file";
+
+    writeStoreFile("\"Keep\"=\"me\"\n");
+    ASSERT_EQ(::chmod(folder.c_str(), 0500), 0);
+    store.writeString(K, "New", "x");
+    EXPECT_EQ(readBytes(store.filePath()), kKept + "\"New\"=\"x\"\n");
+
+    ASSERT_EQ(::chmod(store.filePath().c_str(), 0400), 0);
+    EXPECT_EQ(expectError([&] { store.writeString(K, "Other", "y"); }),
+              "Failed to set data for 'Other'");
+    EXPECT_EQ(readBytes(store.filePath()), kKept + "\"New\"=\"x\"\n");
+    EXPECT_EQ(store.readString(K, "New"), "x");
+}
+
+// After a write that failed, the next one that succeeds writes only its own value over what the
+// file held: nothing of the failed write comes along, whichever way the values were written.
+struct FailedWriteCase {
+    const char* name;
+    // Writes "Lost"="1" and must fail; then, with the store writable again, writes "Next"="2".
+    void (*writeTwice)(const SettingsStore& store, const std::function<void()>& allowWrites);
+
+    friend void PrintTo(const FailedWriteCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class FailedWriteTest : public StoreTest, public testing::WithParamInterface<FailedWriteCase> {};
+
+TEST_P(FailedWriteTest, LeavesNothingForTheNextWrite) {
+    writeStoreFile("\"Keep\"=\"me\"\n");
+    ASSERT_EQ(::chmod(store.filePath().c_str(), 0400), 0);
+    const auto allowWrites = [&] {
+        EXPECT_EQ(readBytes(store.filePath()), kKept) << "the failed write changed the file";
+        ASSERT_EQ(::chmod(store.filePath().c_str(), 0600), 0);
+    };
+    GetParam().writeTwice(store, allowWrites);
+    EXPECT_EQ(readBytes(store.filePath()), kKept + "\"Next\"=\"2\"\n");
+}
+
+void expectFailure(const std::function<void()>& write) {
+    EXPECT_THROW(write(), Error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EntryPoints, FailedWriteTest,
+    testing::Values(
+        FailedWriteCase{"Store",
+                        [](const SettingsStore& store, const std::function<void()>& allowWrites) {
+                            expectFailure([&] { store.writeString(K, "Lost", "1"); });
+                            allowWrites();
+                            store.writeString(K, "Next", "2");
+                        }},
+        FailedWriteCase{"OpenKey",
+                        [](const SettingsStore& store, const std::function<void()>& allowWrites) {
+                            SettingsKey key(store, K);
+                            expectFailure([&] { key.writeString("Lost", "1"); });
+                            allowWrites();
+                            key.writeString("Next", "2");
+                        }},
+        FailedWriteCase{"Batch",
+                        [](const SettingsStore& store, const std::function<void()>& allowWrites) {
+                            SettingsKey key(store, K);
+                            key.beginBatch();
+                            key.writeString("Lost", "1");
+                            expectFailure([&] { key.commitBatch(); });
+                            allowWrites();
+                            key.writeString("Next", "2");
+                        }},
+        FailedWriteCase{"GatheredWrites",
+                        [](const SettingsStore& store, const std::function<void()>& allowWrites) {
+                            SettingsWrites writes;
+                            writes.writeString("Lost", "1");
+                            expectFailure([&] { writes.commit(store, K); });
+                            allowWrites();
+                            writes.writeString("Next", "2");
+                            writes.commit(store, K);
+                        }}),
+    [](const testing::TestParamInfo<FailedWriteCase>& info) {
+        return std::string(info.param.name);
+    });
 
 TEST(StoreLocationTest, FollowsXdgConfigHome) {
     const char* oldXdg = std::getenv("XDG_CONFIG_HOME");

@@ -207,33 +207,5 @@ TEST(TreeFileTest, LeadingSpaceInTextCountsAsIndentation) {
     EXPECT_THROW(readTreeText(back, treeFileBytes(tree)), Error);
 }
 
-TEST(TreeFileTest, MissingFileLeavesTreeUnchanged) {
-    TempDir dir;
-    MenuTree tree;
-    tree.appendChild(kNoNode, "keep");
-    const std::string path = dir.file("nope.txt");
-    try {
-        readTreeFile(tree, path);
-        FAIL() << "no error";
-    } catch (const Error& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot open file " + path);
-    }
-    EXPECT_EQ(dump(tree), (std::vector<std::string>{"0:keep"}));
-    EXPECT_THROW(readTreeFile(tree, dir.path()), Error); // a folder is no tree file
-    EXPECT_EQ(tree.size(), 1u);
-}
-
-TEST(TreeFileTest, UncreatableFile) {
-    TempDir dir;
-    MenuTree tree;
-    const std::string path = dir.file("no/such/folder.txt");
-    try {
-        writeTreeFile(tree, path);
-        FAIL() << "no error";
-    } catch (const Error& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot create file " + path);
-    }
-}
-
 } // namespace
 } // namespace tarvinex

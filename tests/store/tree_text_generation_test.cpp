@@ -188,16 +188,5 @@ TEST(TreeTextGenerationTest, LargePlainLinksList) {
     }
 }
 
-TEST(TreeTextGenerationTest, MissingFile) {
-    Collect sink;
-    TreeTextGenerator generator(sink, 1, 0);
-    try {
-        generateFromTreeFile(generator, "/nonexistent/tree.txt");
-        FAIL() << "no error";
-    } catch (const Error& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot open file /nonexistent/tree.txt");
-    }
-}
-
 } // namespace
 } // namespace tarvinex

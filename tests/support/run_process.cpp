@@ -5,6 +5,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,6 +40,8 @@ BackgroundProcess::BackgroundProcess(const std::string& program,
         ::dup2(null, 2);
         execute(program, args, env);
     }
+    if (m_pid > 0)
+        m_endFd = static_cast<int>(::syscall(SYS_pidfd_open, m_pid, 0));
 }
 
 BackgroundProcess::~BackgroundProcess() {
@@ -46,6 +49,8 @@ BackgroundProcess::~BackgroundProcess() {
         kill();
         wait();
     }
+    if (m_endFd >= 0)
+        ::close(m_endFd);
 }
 
 void BackgroundProcess::kill() {

@@ -32,9 +32,13 @@ public:
     void kill();
     // Waits for the end: the exit status, or -1 when the program did not exit normally.
     int wait();
+    // A descriptor that polls readable once the program has ended (reaped or not), for waiting
+    // on the program and something else at once.
+    int endDescriptor() const { return m_endFd; }
 
 private:
     int m_pid = -1;
+    int m_endFd = -1;
 };
 
 } // namespace tarvinex::test

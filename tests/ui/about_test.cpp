@@ -9,8 +9,10 @@
 #include "ui/controls/version_record.h"
 
 #include <QAccessible>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QTemporaryDir>
 
 using tarvinex::ui::DesktopBrowser;
 using tarvinex::ui::TURLLabel;
@@ -424,26 +426,61 @@ private Q_SLOTS:
         QCOMPARE(fake.checks, 2);
     }
 
+    // The desktop's browser asks xdg-mime for the default program of HTML pages. Here the
+    // xdg-mime found on the search path is the test's own, so that the machine's answer does not
+    // count: it answers with a program, with nothing, or is not there at all.
+    void desktopBrowserAnswersWithoutWaiting_data() {
+        QTest::addColumn<QByteArray>("script"); // empty: no xdg-mime
+        QTest::addColumn<bool>("found");
+        QTest::newRow("a default browser")
+            << QByteArray("#!/bin/sh\necho \"$@\" > \"$0.asked\"\necho firefox-esr.desktop\n")
+            << true;
+        QTest::newRow("no default browser")
+            << QByteArray("#!/bin/sh\necho \"$@\" > \"$0.asked\"\n") << false;
+        QTest::newRow("xdg-mime fails") << QByteArray("#!/bin/sh\nexit 3\n") << false;
+        QTest::newRow("no xdg-mime") << QByteArray() << false;
+    }
     void desktopBrowserAnswersWithoutWaiting() {
-        // The desktop's own check runs in the background; its answer is the one a direct
-        // question gets, and it reaches only callers that still exist.
+        QFETCH(QByteArray, script);
+        QFETCH(bool, found);
+        QTemporaryDir bin;
+        const QString xdgMime = bin.filePath(QStringLiteral("xdg-mime"));
+        if (!script.isEmpty()) {
+            QFile file(xdgMime);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(script);
+            file.close();
+            QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        }
+        // The search path holds the test's folder alone, and comes back however the test ends.
+        struct SearchPath {
+            const QByteArray saved = qgetenv("PATH");
+            explicit SearchPath(const QString& folder) { qputenv("PATH", folder.toLocal8Bit()); }
+            ~SearchPath() { qputenv("PATH", saved); }
+        } path(bin.path());
+
+        // The check runs in the background; its answer reaches only callers that still exist.
         tarvinex::ui::XdgDesktopBrowser background;
         QObject alive;
         auto gone = std::make_unique<QObject>();
         int answers = 0;
-        bool found = false;
+        bool answer = !found;
         background.whenKnown(&alive, [&](bool f) {
             ++answers;
-            found = f;
+            answer = f;
         });
         background.whenKnown(gone.get(), [&](bool) { ++answers; });
         gone.reset();
         QCOMPARE(answers, 0);
         QTRY_COMPARE_WITH_TIMEOUT(answers, 1, 10000);
-        tarvinex::ui::XdgDesktopBrowser direct;
-        QCOMPARE(found, direct.hasHtmlHandler());
-        QTest::qWait(50);
-        QCOMPARE(answers, 1);
+        QCOMPARE(answer, found);
+        // A direct question gets the same answer.
+        QCOMPARE(tarvinex::ui::XdgDesktopBrowser().hasHtmlHandler(), found);
+        if (script.contains("asked")) {
+            QFile asked(xdgMime + QStringLiteral(".asked"));
+            QVERIFY(asked.open(QIODevice::ReadOnly));
+            QCOMPARE(asked.readAll(), QByteArray("query default text/html\n"));
+        }
     }
 };
 

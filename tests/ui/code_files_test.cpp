@@ -1,6 +1,4 @@
 // The save-code buttons and the three fragment loaders, with their dialogs answered by the fake.
-#include "codegen/generator.h"
-#include "store/code_files.h"
 #include "test_support.h"
 #include "ui/controls/code_view/code_view.h"
 
@@ -151,37 +149,41 @@ private Q_SLOTS:
     void fragmentLoaders_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("memo");
-        QTest::addColumn<int>("option");
+        QTest::addColumn<int>("id");
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QString>("shown");
+        QTest::addColumn<QByteArray>("option"); // the option's text: lines end in CR LF
         QTest::newRow("pre-applet, CR LF")
             << "LoadPreApplet"
             << "PreAppletLines" << int(Opt::PreAppletLines) << QByteArray("<html>\r\n<body>\r\n")
-            << "<html>\n<body>\n";
+            << "<html>\n<body>\n"
+            << QByteArray("<html>\r\n<body>\r\n");
         QTest::newRow("params, lone LF, no final break")
             << "LoadParams"
             << "ParamLines" << int(Opt::ParamLines)
             << QByteArray("<param name=\"a\" value=\"1\">\n<param name=\"b\" value=\"2\">")
-            << "<param name=\"a\" value=\"1\">\n<param name=\"b\" value=\"2\">";
+            << "<param name=\"a\" value=\"1\">\n<param name=\"b\" value=\"2\">"
+            << QByteArray("<param name=\"a\" value=\"1\">\r\n<param name=\"b\" value=\"2\">");
         QTest::newRow("post-applet, lone CR")
             << "LoadPostApplet"
             << "PostAppletLines" << int(Opt::PostAppletLines) << QByteArray("</body>\r</html>\r")
-            << "</body>\n</html>\n";
+            << "</body>\n</html>\n"
+            << QByteArray("</body>\r\n</html>\r\n");
     }
     void fragmentLoaders() {
         QFETCH(QString, button);
         QFETCH(QString, memo);
-        QFETCH(int, option);
+        QFETCH(int, id);
         QFETCH(QByteArray, file);
         QFETCH(QString, shown);
+        QFETCH(QByteArray, option);
         const QString path = filePath(QStringLiteral("fragment.htm"));
         writeFile(path, file);
         f->dialogs.files = {path};
         f->find<QToolButton>(qPrintable(button))->click();
 
         QCOMPARE(f->find<QPlainTextEdit>(qPrintable(memo))->toPlainText(), shown);
-        const std::string expected = tarvinex::readFragmentFile(path.toStdString());
-        QCOMPARE(f->form->options().text(static_cast<Opt>(option)), expected);
+        QCOMPARE(f->form->options().text(static_cast<Opt>(id)), option.toStdString());
         QCOMPARE(f->dialogs.fileDialogs.at(0).filter, kFragmentFilter);
         QCOMPARE(f->form->openDialog().filter, QString());
     }

@@ -266,10 +266,15 @@ private Q_SLOTS:
         store->writeBool(K, "AutoSaveSettings", true);
         store->writeString(K, "MRUTreeFile", remembered);
 
-        const QString startedIn = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(home->path()));
-        start("site/../site/menu.txt");
-        QVERIFY(QDir::setCurrent(startedIn));
+        {
+            // The folder the test started in comes back however the start ends.
+            struct InFolder {
+                const QString started = QDir::currentPath();
+                ~InFolder() { QDir::setCurrent(started); }
+            } inHome;
+            QVERIFY(QDir::setCurrent(home->path()));
+            start("site/../site/menu.txt");
+        }
         QCOMPARE(dialogs.messages.size(), std::size_t(0));
         QCOMPARE(tarvinex::treeFileBytes(form().tree()), std::string(text));
         QCOMPARE(form().treeEditor().currentNode(), form().tree().firstTopLevel());

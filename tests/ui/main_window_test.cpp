@@ -1,6 +1,5 @@
 // The main window's option reactions, spinners, appearance editors and code generation, driven
 // through its controls.
-#include "codegen/generator.h"
 #include "test_support.h"
 #include "ui/common/app_title.h"
 #include "ui/controls/code_view/code_view.h"
@@ -226,15 +225,20 @@ private Q_SLOTS:
 
     void apPopupButtons_data() {
         QTest::addColumn<QString>("button");
-        QTest::addColumn<int>("language");
-        QTest::addColumn<QString>("firstItem");
-        QTest::newRow("Language 1") << "Generate" << 1 << "{Home,index.html}";
-        QTest::newRow("Language 2") << "Generate2" << 2 << "{Start,index.html}";
+        QTest::addColumn<QStringList>("items");
+        QTest::newRow("Language 1") << "Generate"
+                                    << QStringList{QStringLiteral("{Home,index.html}"),
+                                                   QStringLiteral("{Products,products.html,_self}"),
+                                                   QStringLiteral("{|-}")};
+        QTest::newRow("Language 2") << "Generate2"
+                                    << QStringList{QStringLiteral("{Start,index.html}"),
+                                                   QStringLiteral("{Produkte,products.html,_self}"),
+                                                   QStringLiteral("{|-}")};
     }
+    // The window's values on creation, a typed status text and the shadow ticked: the whole page.
     void apPopupButtons() {
         QFETCH(QString, button);
-        QFETCH(int, language);
-        QFETCH(QString, firstItem);
+        QFETCH(QStringList, items);
         tarvinex::MenuTree& tree = f->form->tree();
         tree.appendChild(tarvinex::kNoNode, "Home[Start],index.html");
         const tarvinex::NodeId products =
@@ -250,17 +254,30 @@ private Q_SLOTS:
 
         // The generator's repair of the button type shows in the list.
         QCOMPARE(buttonType->currentIndex(), 0);
-        QStringList expected;
-        for (const std::string& line :
-             tarvinex::generate(f->form->options(), tree, tarvinex::GenerationMode::FullPage,
-                                language)
-                 .lines())
-            expected << qs(line);
+        const QString p = QStringLiteral("        <param name=");
+        const QStringList expected =
+            QStringList{
+                QStringLiteral("<applet code=\"apPopupMenu\" archive=\"apPopupMenu.jar\" "
+                               "name=\"apPopmenuApplet\" width=\"300\" height=\"20\" MAYSCRIPT>"),
+                p + QStringLiteral("\"Copyright\" value=\"Menu applet code made with Tarvinex - "
+                                   "https://www.example.com/tarvinex/\">"),
+                p + QStringLiteral("\"buttonType\" value=\"0\">"),
+                p + QStringLiteral("\"isHorizontal\" value=\"true\">"),
+                p + QStringLiteral("\"alignText\" value=\"left\">"),
+                p + QStringLiteral("\"solidArrows\" value=\"false\">"),
+                p + QStringLiteral("\"backColor\" value=\"FFCC99\">"),
+                p + QStringLiteral("\"backHighColor\" value=\"FF5D00\">"),
+                p + QStringLiteral("\"fontColor\" value=\"DF7000\">"),
+                p + QStringLiteral("\"fontHighColor\" value=\"FEEFE6\">"),
+                p + QStringLiteral("\"shadowColor\" value=\"DF7000\">"),
+                p + QStringLiteral("\"shadowHighColor\" value=\"FEEFE6\">"),
+                p + QStringLiteral("\"font\" value=\"Arial,12,0\">"),
+                p + QStringLiteral("\"systemSubFont\" value=\"true\">"),
+                p + QStringLiteral("\"statusString\" value=\"Hello <b>\">"),
+                p + QStringLiteral("\"status\" value=\"link\">"),
+                p + QStringLiteral("\"menuItems\"\tvalue=\"")} +
+            items + QStringList{QStringLiteral("\">"), QStringLiteral("</applet>")};
         QCOMPARE(sourceLines(), expected);
-        QVERIFY(expected.contains(firstItem));
-        QVERIFY(expected.contains(QStringLiteral("{|-}")));
-        QVERIFY(expected.contains(
-            QStringLiteral("        <param name=\"statusString\" value=\"Hello <b>\">")));
     }
 
     // Page 5's plain links box: off at first; on, the generated code lists the links inside the
