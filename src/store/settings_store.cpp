@@ -379,7 +379,7 @@ void SettingsKey::writeFile(std::string_view failedName) {
 void SettingsKey::beginBatch() {
     m_batch = true;
     m_batchFirst.reset();
-    m_beforeBatch = m_entries;
+    m_beforeBatch = m_lines;
 }
 
 void SettingsKey::commitBatch() {
@@ -391,10 +391,10 @@ void SettingsKey::commitBatch() {
     try {
         writeFile(first);
     } catch (...) {
-        m_entries = std::move(m_beforeBatch); // the key stays as the file is
+        m_lines = std::move(m_beforeBatch); // the key stays as the file is
         throw;
     }
-    m_beforeBatch.clear();
+    m_beforeBatch = {};
 }
 
 void SettingsKey::writeBool(std::string_view name, bool value) {

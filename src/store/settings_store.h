@@ -107,7 +107,7 @@ private:
     Lines m_lines;
     bool m_batch = false;
     std::optional<std::string> m_batchFirst; // the first value written in the open batch
-    std::vector<Entry> m_beforeBatch;        // the key as the file holds it, while a batch is open
+    Lines m_beforeBatch;                     // the key as the file holds it, while a batch is open
 
     const Entry* find(std::string_view name) const;
     Entry& at(Place place);
