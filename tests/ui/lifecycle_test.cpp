@@ -6,7 +6,7 @@
 #include "ui/controls/code_view/code_view.h"
 #include "ui/pages/preview_actions.h"
 #include "ui/pages/settings_actions.h"
-#include "ui/tree/tree_editor.h"
+#include "ui/pages/tree_editor.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -5,12 +5,12 @@
 #include "model/item_text.h"
 #include "store/tree_file.h"
 #include "test_support.h"
+#include "ui/common/session.h"
 #include "ui/controls/sample_button.h"
+#include "ui/controls/tree_view/menu_tree_model.h"
+#include "ui/controls/tree_view/menu_tree_view.h"
 #include "ui/pages/appearance_editor.h"
-#include "ui/tree/menu_tree_model.h"
-#include "ui/tree/menu_tree_view.h"
-#include "ui/tree/session.h"
-#include "ui/tree/tree_editor.h"
+#include "ui/pages/tree_editor.h"
 
 #include <QAction>
 #include <QApplication>

@@ -7,8 +7,8 @@
 #include "ui/common/qt_text.h"
 #include "ui/pages/additional_page.h"
 #include "ui/pages/generic_page.h"
-#include "ui/tree/structure_page.h"
-#include "ui/tree/tree_editor.h"
+#include "ui/pages/structure_page.h"
+#include "ui/pages/tree_editor.h"
 
 #include <QLineEdit>
 #include <QScopeGuard>

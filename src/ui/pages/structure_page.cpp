@@ -1,9 +1,9 @@
-#include "ui/tree/structure_page.h"
+#include "ui/pages/structure_page.h"
 
 #include "ui/common/form_builder.h"
 #include "ui/common/page_frame.h"
-#include "ui/tree/label_note.h"
-#include "ui/tree/menu_tree_view.h"
+#include "ui/controls/tree_view/menu_tree_view.h"
+#include "ui/pages/label_note.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "ui/tree/tree_editor.h"
+#include "ui/pages/tree_editor.h"
 
 #include "import/nav_import.h"
 #include "import/page_import.h"
@@ -8,11 +8,11 @@
 #include "ui/common/dialog_service.h"
 #include "ui/common/guarded.h"
 #include "ui/common/qt_text.h"
-#include "ui/tree/label_note.h"
-#include "ui/tree/menu_tree_model.h"
-#include "ui/tree/menu_tree_view.h"
-#include "ui/tree/session.h"
-#include "ui/tree/structure_page.h"
+#include "ui/common/session.h"
+#include "ui/controls/tree_view/menu_tree_model.h"
+#include "ui/controls/tree_view/menu_tree_view.h"
+#include "ui/pages/label_note.h"
+#include "ui/pages/structure_page.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -7,7 +7,9 @@
 #include "ui/common/guarded.h"
 #include "ui/common/option_binding.h"
 #include "ui/common/page_frame.h"
+#include "ui/common/session.h"
 #include "ui/common/window_geometry.h"
+#include "ui/controls/tree_view/menu_tree_model.h"
 #include "ui/controls/version_label.h"
 #include "ui/pages/additional_page.h"
 #include "ui/pages/appearance_editor.h"
@@ -21,10 +23,8 @@
 #include "ui/pages/preview_actions.h"
 #include "ui/pages/preview_page.h"
 #include "ui/pages/settings_actions.h"
-#include "ui/tree/menu_tree_model.h"
-#include "ui/tree/session.h"
-#include "ui/tree/structure_page.h"
-#include "ui/tree/tree_editor.h"
+#include "ui/pages/structure_page.h"
+#include "ui/pages/tree_editor.h"
 
 #include <QCloseEvent>
 #include <QProxyStyle>

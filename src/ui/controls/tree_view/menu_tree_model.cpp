@@ -1,4 +1,4 @@
-#include "ui/tree/menu_tree_model.h"
+#include "ui/controls/tree_view/menu_tree_model.h"
 
 #include "ui/common/pictures.h"
 #include "ui/common/qt_text.h"
