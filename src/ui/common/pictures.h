@@ -3,8 +3,8 @@
 #include <QIcon>
 #include <QPixmap>
 
-// The program's pictures, painted at run time: page icons, header bands, button glyphs, the tree's
-// node pictures and the About banner.
+// The program's pictures, painted at run time: page icons, header bands, button glyphs and the
+// About banner. The tree's node pictures are the tree view's own.
 
 namespace tarvinex::ui::pictures {
 
@@ -17,11 +17,5 @@ QIcon colourButton(); // colour selector
 QIcon fontButton();
 QIcon openFile();
 QIcon saveFile();
-
-// The tree's node pictures by NodeIcon index: 0 closed folder, 1 page, 2 open folder, 3 selected
-// page.
-QPixmap nodePicture(int index);
-// A node's normal picture with its selected picture as the icon's Selected mode.
-QIcon nodeIcon(int normalIndex, int selectedIndex);
 
 } // namespace tarvinex::ui::pictures
