@@ -55,7 +55,7 @@ void Lifecycle::start(Window& window) {
         options.setOn(kSessionFlags[i], flags[i]);
     window.place(
         loadWindowPlacement(m_store, K, kWindowName, window.frame(), window.primaryScreen()));
-    window.showPage(kFirstPage);
+    window.showFirstPage();
     if (options.isOn(Opt::AutoLoadSettings))
         m_project.loadSettings(m_store, m_dataDir);
 }

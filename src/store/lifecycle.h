@@ -29,8 +29,9 @@ public:
         virtual ScreenSize primaryScreen() const = 0;
         virtual void place(const WindowRect& frame) = 0;
         virtual void centreOnDesktop() = 0;
+        // The page open, by its place among the pages (0 for the first), as the store keeps it.
         virtual int openPage() const = 0;
-        virtual void showPage(int index) = 0;
+        virtual void showFirstPage() = 0;
         // "Save project file before exit ?" with Yes, No and Cancel; closing the question is
         // Cancel.
         enum class Answer { Yes, No, Cancel };
@@ -43,7 +44,6 @@ public:
         virtual bool askCloseWithoutSaving() = 0;
     };
 
-    static constexpr int kFirstPage = 0;
     static constexpr std::string_view kWindowName = "Form1";
 
     // dataDir: the fragment files and the preview page; documentsDir: where the file dialogs

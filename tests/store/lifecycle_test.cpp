@@ -45,7 +45,7 @@ struct FakeWindow : Lifecycle::Window {
     }
     void centreOnDesktop() override { centred = true; }
     int openPage() const override { return page; }
-    void showPage(int index) override { page = index; }
+    void showFirstPage() override { page = 0; }
     Answer askSaveProject() override {
         questions.push_back("save project");
         return take(saveAnswers, Answer::Cancel);
@@ -178,7 +178,7 @@ TEST_F(LifecycleTest, LaterRunRestoresFlagsPlacementSettingsAndTree) {
     EXPECT_FALSE(window.centred);
     ASSERT_TRUE(window.placed);
     EXPECT_EQ(*window.placed, (WindowRect{40, 30, 714, 509}));
-    EXPECT_EQ(window.page, Lifecycle::kFirstPage);
+    EXPECT_EQ(window.page, 0);
     EXPECT_EQ(project->options().text(Opt::StatusString), "Remembered");
     EXPECT_EQ(treeFileBytes(project->tree()), "Home[Start]\r\n");
     EXPECT_EQ(lifecycle->dialogFolder(), dir.file("site/"));

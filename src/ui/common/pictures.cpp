@@ -22,7 +22,7 @@ QPixmap blank(int w, int h) {
 
 } // namespace
 
-QPixmap pageIcon(int number) {
+QPixmap pageIcon(Page page) {
     QPixmap pix = blank(32, 32);
     QPainter p(&pix);
     p.setRenderHint(QPainter::Antialiasing);
@@ -32,8 +32,8 @@ QPixmap pageIcon(int number) {
     p.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
     p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
-    switch (number) {
-    case 1: // generic settings: sliders
+    switch (page) {
+    case Page::Generic: // generic settings: sliders
         for (int i = 0; i < 3; ++i) {
             const qreal y = 9 + i * 7;
             p.drawLine(QPointF(7, y), QPointF(25, y));
@@ -42,7 +42,7 @@ QPixmap pageIcon(int number) {
             p.setBrush(Qt::NoBrush);
         }
         break;
-    case 2: // additional settings: colour swatches
+    case Page::Additional: // additional settings: colour swatches
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0xFF, 0xCC, 0x99));
         p.drawRect(QRectF(7, 7, 8, 8));
@@ -53,7 +53,7 @@ QPixmap pageIcon(int number) {
         p.setBrush(kLeaf);
         p.drawRect(QRectF(17, 17, 8, 8));
         break;
-    case 3: // menu structure: a tree
+    case Page::Structure: // menu structure: a tree
         p.drawLine(QPointF(9, 8), QPointF(9, 24));
         p.drawLine(QPointF(9, 16), QPointF(16, 16));
         p.drawLine(QPointF(9, 24), QPointF(16, 24));
@@ -64,26 +64,26 @@ QPixmap pageIcon(int number) {
         p.drawRect(QRectF(17, 14, 8, 4));
         p.drawRect(QRectF(17, 22, 8, 4));
         break;
-    case 4: // presettings: a document with lines
+    case Page::Presettings: // presettings: a document with lines
         p.drawRect(QRectF(9, 6, 14, 20));
         p.drawLine(QPointF(12, 12), QPointF(20, 12));
         p.drawLine(QPointF(12, 16), QPointF(20, 16));
         p.drawLine(QPointF(12, 20), QPointF(18, 20));
         break;
-    case 5: // code generation: angle brackets
+    case Page::Code: // code generation: angle brackets
         p.drawPolyline(QPolygonF({QPointF(12, 9), QPointF(6, 16), QPointF(12, 23)}));
         p.drawPolyline(QPolygonF({QPointF(20, 9), QPointF(26, 16), QPointF(20, 23)}));
         p.setPen(QPen(kAccent, 2.2, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(18, 8), QPointF(14, 24));
         break;
-    case 6: // preview: a screen
+    case Page::Preview: // preview: a screen
         p.drawRoundedRect(QRectF(6, 7, 20, 14), 2, 2);
         p.drawLine(QPointF(12, 25), QPointF(20, 25));
         p.setPen(Qt::NoPen);
         p.setBrush(kAccent);
         p.drawRect(QRectF(9, 10, 14, 3));
         break;
-    default: // preferences: a gear
+    case Page::Prefs: // preferences: a gear
         p.drawEllipse(QPointF(16, 16), 6, 6);
         for (int i = 0; i < 8; ++i) {
             p.save();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/common/page.h"
+
 #include <QIcon>
 #include <QPixmap>
 
@@ -8,7 +10,7 @@
 
 namespace tarvinex::ui::pictures {
 
-QPixmap pageIcon(int page); // 1..7, 32 x 32
+QPixmap pageIcon(Page page); // 32 x 32
 QPixmap headerBand(int width, int height);
 QPixmap aboutBanner(int width, int height);
 

@@ -19,7 +19,7 @@ CodeActions::CodeActions(Project& project, DialogService& dialogs, CodePage& pag
                          FileDialogState& saveCodeDialog)
     : m_project(project), m_dialogs(dialogs), m_page(page), m_window(window),
       m_saveCodeDialog(saveCodeDialog) {
-    for (const int language : {1, 2}) {
+    for (const Language language : kLanguages) {
         QObject::connect(m_page.generateButton(language), &QPushButton::clicked, m_window,
                          [this, language] { handle([&] { GenerateClick(language); }); });
         QObject::connect(m_page.saveCodeButton(language), &QToolButton::clicked, m_window,
@@ -40,16 +40,17 @@ void CodeActions::showCode(const GeneratedCode& code) {
     m_page.sourceText()->setLines(std::move(bytes));
 }
 
-void CodeActions::GenerateClick(int language) {
+void CodeActions::GenerateClick(Language language) {
     repairButtonType(m_project.options());
-    showCode(generate(m_project.options(), m_project.tree(), GenerationMode::FullPage, language));
+    showCode(generate(m_project.options(), m_project.tree(), GenerationMode::FullPage,
+                      languageNumber(language)));
 }
 
-void CodeActions::SaveCode2ButtonClick(int language) {
+void CodeActions::SaveCode2ButtonClick(Language language) {
     // The menu items joined into one line replace the memo's code, whether saved or not.
-    const std::string line =
-        generate(m_project.options(), m_project.tree(), GenerationMode::MenuItemsOnly, language)
-            .joined();
+    const std::string line = generate(m_project.options(), m_project.tree(),
+                                      GenerationMode::MenuItemsOnly, languageNumber(language))
+                                 .joined();
     std::string shown;
     shown.reserve(line.size() + 2 + CodeView::kEditRoom);
     shown.append(line).append("\r\n");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/language.h"
+
 class QWidget;
 
 namespace tarvinex {
@@ -20,9 +22,8 @@ public:
     CodeActions(Project& project, DialogService& dialogs, CodePage& page, QWidget* window,
                 FileDialogState& saveCodeDialog);
 
-    // language: 1 or 2.
-    void GenerateClick(int language);
-    void SaveCode2ButtonClick(int language);
+    void GenerateClick(Language language);
+    void SaveCode2ButtonClick(Language language);
 
     // The code's lines into SourceText.
     void showCode(const GeneratedCode& code);

@@ -33,7 +33,8 @@ QAction* menuEntry(QMenu* menu, const QString& name, const QString& text, QKeySe
 StructurePage::StructurePage(FormBuilder& b, QWidget* page, const QString& previewFolder)
     : m_page(page) {
     m_helpButton =
-        PageFrame(b, page, 3, QStringLiteral("Menu Tree - Structure Design")).helpButton();
+        PageFrame(b, page, Page::Structure, QStringLiteral("Menu Tree - Structure Design"))
+            .helpButton();
 
     m_tree = new MenuTreeView(page);
     m_tree->setObjectName(QStringLiteral("MenuTree"));

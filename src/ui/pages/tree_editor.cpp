@@ -4,6 +4,7 @@
 #include "import/page_import.h"
 #include "io/text_file.h"
 #include "model/item_text.h"
+#include "model/language.h"
 #include "store/project.h"
 #include "ui/common/dialog_service.h"
 #include "ui/common/guarded.h"
@@ -498,7 +499,7 @@ void TreeEditor::ImportPageClick() {
     if (!bytes)
         return;
     Project& project = m_session.project();
-    const int language = project.options().isOn(Opt::DefLang1) ? 1 : 2;
+    const int language = languageNumber(previewLanguage(project.options()));
     const ImportedPage page = readAppletPage(*bytes, {language, {}});
     m_session.changeProject(tr("Import Menu"), [&] {
         applyImportedSettings(project.options(), page);
@@ -513,7 +514,7 @@ void TreeEditor::ImportNavClick() {
     const std::optional<std::string> bytes = chooseImport(tr("Import navigation list"));
     if (!bytes)
         return;
-    const int language = m_session.project().options().isOn(Opt::DefLang1) ? 1 : 2;
+    const int language = languageNumber(previewLanguage(m_session.project().options()));
     const ImportedNavigation nav = readNavigationList(*bytes, {language, {}});
     m_session.changeWholeTree(tr("Import Navigation List"),
                               [&] { m_session.tree().assign(nav.tree); });

@@ -38,8 +38,6 @@ namespace tarvinex::ui {
 namespace {
 
 const QString kTreeFilter = QStringLiteral("Text files (*.txt)|*.TXT");
-constexpr int kAdditionalPage = 1;
-constexpr int kPrefsPage = 6;
 
 class CompactTabStyle : public QProxyStyle {
 public:
@@ -111,21 +109,18 @@ TForm1::TForm1(DialogService& dialogs, Session& session, const SettingsStore& st
         p.options(), m_dialogs, *m_presettings, this, m_openDialog, *m_binding);
     m_codeActions = std::make_unique<CodeActions>(p, m_dialogs, *m_code, this, m_saveCodeDialog);
     m_previewActions = std::make_unique<PreviewActions>(
-        p, *m_codeActions, *m_preview, m_pages, m_dialogs, this, dataDir, helpDir,
-        std::array{m_generic->helpButton(), m_additional->helpButton(), m_structure->helpButton(),
-                   m_presettings->helpButton(), m_code->helpButton(), m_preview->helpButton(),
-                   m_prefs->helpButton()});
+        p, *m_codeActions, *m_preview, m_pages, m_dialogs, this, dataDir, helpDir, helpButtons());
     m_settingsActions = std::make_unique<SettingsActions>(m_session, m_dialogs, *m_prefs, this,
                                                           store, dataDir, *m_treeEditor);
     m_media = std::make_unique<MediaPicker>(p.options(), m_dialogs, this, m_openDialog, *m_generic,
                                             *m_additional, *m_structure, *m_treeEditor);
     m_hints.setOn(false); // until start-up applies EnableHints
 
-    m_pages->setCurrentIndex(kPrefsPage);
+    showPage(Page::Prefs);
     connect(m_pages, &QTabWidget::currentChanged, this, [this](int index) {
-        if (index == kAdditionalPage)
+        if (pageAt(index) == Page::Additional)
             handle([this] { m_appearance->Sheet2Show(); });
-        else if (index == PreviewActions::kPreviewPage)
+        else if (pageAt(index) == Page::Preview)
             handle([this] { m_previewActions->PreviewTabSheetShow(); });
     });
 }
@@ -170,33 +165,40 @@ void TForm1::buildPages(const std::string& dataDir) {
     m_pages->tabBar()->setStyle(tabStyle);
 
     FormBuilder builder(m_hints, m_controls);
-    const auto addPage = [this](const char* name, const QString& caption) {
+    // Each page takes its place on the page control in the order of Page.
+    const auto addPage = [this](Page which, const char* name, const QString& caption) {
         auto* page = new QWidget;
         page->setObjectName(QString::fromLatin1(name));
         page->setAccessibleName(caption);
-        m_pages->addTab(page, caption);
+        [[maybe_unused]] const int index = m_pages->addTab(page, caption);
+        Q_ASSERT(index == pageIndex(which));
         return page;
     };
     m_generic = std::make_unique<GenericPage>(
-        builder, addPage("Sheet1", QStringLiteral("1. Generic settings")));
+        builder, addPage(Page::Generic, "Sheet1", QStringLiteral("1. Generic settings")));
     m_additional = std::make_unique<AdditionalPage>(
-        builder, addPage("Sheet2", QStringLiteral("2. Additional settings")));
+        builder, addPage(Page::Additional, "Sheet2", QStringLiteral("2. Additional settings")));
     m_structure = std::make_unique<StructurePage>(
-        builder, addPage("TreeDesignSheet", QStringLiteral("3. Menu Structure")),
+        builder, addPage(Page::Structure, "TreeDesignSheet", QStringLiteral("3. Menu Structure")),
         QString::fromStdString(dataDir));
     m_presettings = std::make_unique<PresettingsPage>(
-        builder, addPage("Presettings", QStringLiteral("4. Presettings")));
+        builder, addPage(Page::Presettings, "Presettings", QStringLiteral("4. Presettings")));
     m_code = std::make_unique<CodePage>(
-        builder, addPage("CodeGenerationSheet", QStringLiteral("5. Code Generation")));
+        builder, addPage(Page::Code, "CodeGenerationSheet", QStringLiteral("5. Code Generation")));
     m_preview = std::make_unique<PreviewPage>(
-        builder, addPage("PreviewTabSheet", QStringLiteral("6. Preview Menu")));
+        builder, addPage(Page::Preview, "PreviewTabSheet", QStringLiteral("6. Preview Menu")));
     m_prefs = std::make_unique<PrefsPage>(
-        builder, addPage("SheetPrefs", QStringLiteral("Preferences && About")));
-    m_pages->widget(kPrefsPage)->setAccessibleName(QStringLiteral("Preferences & About"));
-    for (QToolButton* help : {m_generic->helpButton(), m_additional->helpButton(),
-                              m_structure->helpButton(), m_presettings->helpButton(),
-                              m_code->helpButton(), m_preview->helpButton(), m_prefs->helpButton()})
+        builder, addPage(Page::Prefs, "SheetPrefs", QStringLiteral("Preferences && About")));
+    m_pages->widget(pageIndex(Page::Prefs))
+        ->setAccessibleName(QStringLiteral("Preferences & About"));
+    for (QToolButton* help : helpButtons())
         PageFrame::helpButtonLast(help);
+}
+
+std::array<QToolButton*, std::size(kPages)> TForm1::helpButtons() const {
+    return {m_generic->helpButton(),     m_additional->helpButton(), m_structure->helpButton(),
+            m_presettings->helpButton(), m_code->helpButton(),       m_preview->helpButton(),
+            m_prefs->helpButton()};
 }
 
 QWebEngineView* TForm1::previewBrowser() {
@@ -258,12 +260,16 @@ void TForm1::centreOnDesktop() {
     ui::centreOnDesktop(this);
 }
 
+void TForm1::showPage(Page page) {
+    m_pages->setCurrentIndex(pageIndex(page));
+}
+
 int TForm1::openPage() const {
     return m_pages->currentIndex();
 }
 
-void TForm1::showPage(int index) {
-    m_pages->setCurrentIndex(index);
+void TForm1::showFirstPage() {
+    showPage(Page::Generic);
 }
 
 Lifecycle::Window::Answer TForm1::askSaveProject() {

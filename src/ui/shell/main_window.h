@@ -6,11 +6,14 @@
 #include "ui/common/dialog_service.h"
 #include "ui/common/form_builder.h"
 #include "ui/common/hint_switch.h"
+#include "ui/common/page.h"
 
 #include <QWidget>
+#include <array>
 #include <memory>
 
 class QTabWidget;
+class QToolButton;
 class QWebEngineView;
 
 namespace tarvinex {
@@ -104,6 +107,9 @@ private:
     template <class F>
     void handle(F&& handler);
     void buildPages(const std::string& dataDir);
+    // In the order of Page.
+    std::array<QToolButton*, std::size(kPages)> helpButtons() const;
+    void showPage(Page page);
 
     // What start-up and shutdown ask of the window.
     WindowRect frame() const override;
@@ -111,7 +117,7 @@ private:
     void place(const WindowRect& frame) override;
     void centreOnDesktop() override;
     int openPage() const override;
-    void showPage(int index) override;
+    void showFirstPage() override;
     Answer askSaveProject() override;
     bool saveTreeThroughDialog() override;
     void showError(const std::string& message) override;
