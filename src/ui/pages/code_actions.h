@@ -13,14 +13,14 @@ namespace tarvinex::ui {
 
 class CodePage;
 class DialogService;
-struct FileDialogState;
+class FileDialogs;
 
 // Page 5: the "apPopup" button of each language generates the applet code into the memo; the
 // save button beside it saves that language's menu items file.
 class CodeActions {
 public:
     CodeActions(Project& project, DialogService& dialogs, CodePage& page, QWidget* window,
-                FileDialogState& saveCodeDialog);
+                FileDialogs& files);
 
     void GenerateClick(Language language);
     void SaveCode2ButtonClick(Language language);
@@ -36,7 +36,7 @@ private:
     DialogService& m_dialogs;
     CodePage& m_page;
     QWidget* m_window;
-    FileDialogState& m_saveCodeDialog;
+    FileDialogs& m_files;
 };
 
 } // namespace tarvinex::ui

@@ -37,8 +37,6 @@ namespace tarvinex::ui {
 
 namespace {
 
-const QString kTreeFilter = QStringLiteral("Text files (*.txt)|*.TXT");
-
 class CompactTabStyle : public QProxyStyle {
 public:
     int pixelMetric(PixelMetric metric, const QStyleOption* option,
@@ -64,33 +62,6 @@ TForm1::TForm1(DialogService& dialogs, Session& session, const SettingsStore& st
     if (helpDir.empty())
         helpDir = dataDir + "helpfiles/";
 
-    m_openDialog.kind = FileDialogState::Kind::Open;
-    m_loadTreeDialog = {FileDialogState::Kind::Open,
-                        QStringLiteral("Load menu tree from text file"),
-                        kTreeFilter,
-                        {},
-                        {},
-                        false};
-    m_saveTreeDialog = {FileDialogState::Kind::Save,
-                        QStringLiteral("Save menu tree as text file"),
-                        kTreeFilter,
-                        {},
-                        {},
-                        true};
-    m_importDialog = {FileDialogState::Kind::Open,
-                      {},
-                      QStringLiteral("HTML files (*.htm; *.html)|*.HTM;*.HTML"),
-                      {},
-                      {},
-                      false};
-    m_saveCodeDialog = {FileDialogState::Kind::Save,
-                        QStringLiteral("Save generated HTML code"),
-                        {},
-                        {},
-                        {},
-                        true,
-                        true};
-
     buildPages(dataDir);
 
     // The controllers; each connects its own controls.
@@ -100,19 +71,19 @@ TForm1::TForm1(DialogService& dialogs, Session& session, const SettingsStore& st
     m_binding->onChange(Opt::EnableHints, [this] { EnableHintsClick(); });
     m_appearance =
         std::make_unique<AppearanceEditor>(p.options(), m_dialogs, *m_additional, this, *m_binding);
-    m_treeEditor = std::make_unique<TreeEditor>(m_session, m_dialogs, *m_structure, this,
-                                                m_loadTreeDialog, m_saveTreeDialog, m_importDialog);
+    m_treeEditor =
+        std::make_unique<TreeEditor>(m_session, m_dialogs, *m_structure, this, m_fileDialogs);
     // Options put back at once (an undone import): the Sample shows them.
     connect(&m_session, &Session::optionsReplaced, this,
             [this] { handle([this] { m_appearance->UpdatePreview(); }); });
     m_presettingsActions = std::make_unique<PresettingsActions>(
-        p.options(), m_dialogs, *m_presettings, this, m_openDialog, *m_binding);
-    m_codeActions = std::make_unique<CodeActions>(p, m_dialogs, *m_code, this, m_saveCodeDialog);
+        p.options(), m_dialogs, *m_presettings, this, m_fileDialogs, *m_binding);
+    m_codeActions = std::make_unique<CodeActions>(p, m_dialogs, *m_code, this, m_fileDialogs);
     m_previewActions = std::make_unique<PreviewActions>(
         p, *m_codeActions, *m_preview, m_pages, m_dialogs, this, dataDir, helpDir, helpButtons());
     m_settingsActions = std::make_unique<SettingsActions>(m_session, m_dialogs, *m_prefs, this,
                                                           store, dataDir, *m_treeEditor);
-    m_media = std::make_unique<MediaPicker>(p.options(), m_dialogs, this, m_openDialog, *m_generic,
+    m_media = std::make_unique<MediaPicker>(p.options(), m_dialogs, this, m_fileDialogs, *m_generic,
                                             *m_additional, *m_structure, *m_treeEditor);
     m_hints.setOn(false); // until start-up applies EnableHints
 
@@ -225,10 +196,7 @@ void TForm1::FormCreate() {
     m_session.undoStack()->clear();
     m_session.markSaved();
     EnableHintsClick();
-    const QString folder = QString::fromStdString(m_lifecycle.dialogFolder());
-    for (FileDialogState* dialog :
-         {&m_openDialog, &m_loadTreeDialog, &m_saveCodeDialog, &m_saveTreeDialog, &m_importDialog})
-        dialog->initialDir = folder;
+    m_fileDialogs.startIn(QString::fromStdString(m_lifecycle.dialogFolder()));
     m_appearance->UpdatePreview();
     m_treeEditor->MenuTreeClick();
 }

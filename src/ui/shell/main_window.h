@@ -4,6 +4,7 @@
 #include "model/options.h"
 #include "store/lifecycle.h"
 #include "ui/common/dialog_service.h"
+#include "ui/common/file_dialogs.h"
 #include "ui/common/form_builder.h"
 #include "ui/common/hint_switch.h"
 #include "ui/common/page.h"
@@ -52,7 +53,7 @@ class TreeEditor;
 //
 // Each controller connects its own controls to its handlers, every one run under guarded(): an
 // error ends the handler and shows the error box. Every dialog goes through the DialogService
-// handed in by main().
+// handed in by main(); the controllers take their file dialogs from one FileDialogs.
 class TForm1 : public QWidget, private Lifecycle::Window {
     Q_OBJECT
 
@@ -84,12 +85,8 @@ public:
     SettingsActions& settings() { return *m_settingsActions; }
     MediaPicker& mediaPicker() { return *m_media; }
 
-    // The window's file dialogs; each keeps its folder, filter and last file name between uses.
-    FileDialogState& openDialog() { return m_openDialog; }
-    FileDialogState& loadTreeDialog() { return m_loadTreeDialog; }
-    FileDialogState& saveTreeDialog() { return m_saveTreeDialog; }
-    FileDialogState& saveCodeDialog() { return m_saveCodeDialog; }
-    FileDialogState& importDialog() { return m_importDialog; }
+    // The file dialogs the controllers share.
+    FileDialogs& fileDialogs() { return m_fileDialogs; }
 
     // The hint switch follows "Enable hints".
     void EnableHintsClick();
@@ -129,11 +126,7 @@ private:
     HintSwitch m_hints;
     OptionControls m_controls{};
 
-    FileDialogState m_openDialog;
-    FileDialogState m_loadTreeDialog;
-    FileDialogState m_saveTreeDialog;
-    FileDialogState m_saveCodeDialog;
-    FileDialogState m_importDialog;
+    FileDialogs m_fileDialogs;
 
     QTabWidget* m_pages = nullptr;
     std::unique_ptr<GenericPage> m_generic;
