@@ -181,7 +181,7 @@ bool TForm1::hasPreviewBrowser() const {
 }
 
 void TForm1::EnableHintsClick() {
-    m_hints.setOn(options().isOn(Opt::EnableHints));
+    showHints(options().isOn(Opt::EnableHints));
 }
 
 // ---- Start-up and shutdown ----------------------------------------------------------------
@@ -193,12 +193,6 @@ QString TForm1::caption() const {
 void TForm1::FormCreate() {
     setWindowTitle(caption());
     m_lifecycle.start(*this);
-    m_session.undoStack()->clear();
-    m_session.markSaved();
-    EnableHintsClick();
-    m_fileDialogs.startIn(QString::fromStdString(m_lifecycle.dialogFolder()));
-    m_appearance->UpdatePreview();
-    m_treeEditor->MenuTreeClick();
 }
 
 bool TForm1::FormClose() {
@@ -268,6 +262,27 @@ bool TForm1::askCloseWithoutSaving() {
                          tr("Not everything could be saved.") + QLatin1Char('\r') +
                              tr("Close Tarvinex without saving?"),
                          QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+void TForm1::resetUndo() {
+    m_session.undoStack()->clear();
+    m_session.markSaved();
+}
+
+void TForm1::showHints(bool on) {
+    m_hints.setOn(on);
+}
+
+void TForm1::startDialogsIn(const std::string& folder) {
+    m_fileDialogs.startIn(QString::fromStdString(folder));
+}
+
+void TForm1::refreshSample() {
+    m_appearance->UpdatePreview();
+}
+
+void TForm1::refreshItemFields() {
+    m_treeEditor->MenuTreeClick();
 }
 
 } // namespace tarvinex::ui

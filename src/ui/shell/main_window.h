@@ -119,6 +119,11 @@ private:
     bool saveTreeThroughDialog() override;
     void showError(const std::string& message) override;
     bool askCloseWithoutSaving() override;
+    void resetUndo() override;
+    void showHints(bool on) override;
+    void startDialogsIn(const std::string& folder) override;
+    void refreshSample() override;
+    void refreshItemFields() override;
 
     DialogService& m_dialogs;
     Session& m_session;
