@@ -49,7 +49,8 @@ class TreeEditor;
 //   page 2 -> AppearanceEditor   page 3 -> TreeEditor -> Session (undo) -> MenuTree -> view
 //   page 4 -> PresettingsActions page 5 -> CodeActions  page 6, help buttons -> PreviewActions
 //   page 7 -> SettingsActions    Browse buttons (pages 1 to 3) -> MediaPicker
-//   FormCreate / FormClose -> Lifecycle (what is read and written, and in which order)
+//   FormCreate / FormClose -> Lifecycle (what is read and written, what the window then does,
+//                             in which order)
 //
 // Each controller connects its own controls to its handlers, every one run under guarded(): an
 // error ends the handler and shows the error box. Every dialog goes through the DialogService
