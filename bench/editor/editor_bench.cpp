@@ -22,12 +22,12 @@
 #include "model/menu_tree.h"
 #include "model/options.h"
 #include "tree_maker.h"
+#include "ui/common/session.h"
+#include "ui/controls/tree_view/menu_tree_model.h"
+#include "ui/controls/tree_view/menu_tree_view.h"
+#include "ui/pages/tree_editor.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/program.h"
-#include "ui/tree/menu_tree_model.h"
-#include "ui/tree/menu_tree_view.h"
-#include "ui/tree/session.h"
-#include "ui/tree/tree_editor.h"
 
 #include <QApplication>
 #include <QPushButton>

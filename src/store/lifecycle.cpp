@@ -49,15 +49,21 @@ void Lifecycle::start(Window& window) {
         // The defaults, centred; the preferences page the window opened on stays.
         window.centreOnDesktop();
         m_project.applyDefaults();
-        return;
+    } else {
+        for (std::size_t i = 0; i < std::size(kSessionFlags); ++i)
+            options.setOn(kSessionFlags[i], flags[i]);
+        window.place(
+            loadWindowPlacement(m_store, K, kWindowName, window.frame(), window.primaryScreen()));
+        window.showFirstPage();
+        if (options.isOn(Opt::AutoLoadSettings))
+            m_project.loadSettings(m_store, m_dataDir);
     }
-    for (std::size_t i = 0; i < std::size(kSessionFlags); ++i)
-        options.setOn(kSessionFlags[i], flags[i]);
-    window.place(
-        loadWindowPlacement(m_store, K, kWindowName, window.frame(), window.primaryScreen()));
-    window.showPage(kFirstPage);
-    if (options.isOn(Opt::AutoLoadSettings))
-        m_project.loadSettings(m_store, m_dataDir);
+    // The project as it now stands is where editing starts.
+    window.resetUndo();
+    window.showHints(options.isOn(Opt::EnableHints));
+    window.startDialogsIn(dialogFolder());
+    window.refreshSample();
+    window.refreshItemFields();
 }
 
 std::string Lifecycle::dialogFolder() const {

@@ -9,6 +9,7 @@
 // written, in which order, and what the window is asked to do in between.
 //
 //   start: store -> session flags, placement, page -> (settings, remembered tree) -> project
+//          -> undo, hints, dialog folder, Sample, item fields (the window shows the project)
 //   close: project -> settings, fragment files, tree (if wanted) -> flags, placement, page -> store
 //
 // The window supplies its geometry and open page, shows the questions and the save-tree dialog,
@@ -29,8 +30,9 @@ public:
         virtual ScreenSize primaryScreen() const = 0;
         virtual void place(const WindowRect& frame) = 0;
         virtual void centreOnDesktop() = 0;
+        // The page open, by its place among the pages (0 for the first), as the store keeps it.
         virtual int openPage() const = 0;
-        virtual void showPage(int index) = 0;
+        virtual void showFirstPage() = 0;
         // "Save project file before exit ?" with Yes, No and Cancel; closing the question is
         // Cancel.
         enum class Answer { Yes, No, Cancel };
@@ -41,9 +43,19 @@ public:
         virtual void showError(const std::string& message) = 0;
         // After such an error: close without saving? True for Yes.
         virtual bool askCloseWithoutSaving() = 0;
+
+        // The last steps of start-up, once the project stands.
+        // The undo history is empty and the project counts as saved.
+        virtual void resetUndo() = 0;
+        virtual void showHints(bool on) = 0;
+        // Every file dialog opens in folder (ending in "/").
+        virtual void startDialogsIn(const std::string& folder) = 0;
+        // The Sample button shows the options.
+        virtual void refreshSample() = 0;
+        // Page 3's selected node, if any, becomes the current one and its fields show it.
+        virtual void refreshItemFields() = 0;
     };
 
-    static constexpr int kFirstPage = 0;
     static constexpr std::string_view kWindowName = "Form1";
 
     // dataDir: the fragment files and the preview page; documentsDir: where the file dialogs
@@ -53,8 +65,11 @@ public:
 
     // Start-up. A first run applies the defaults and centres the window; a later run restores the
     // session flags, the placement and page 1, and then every setting when the flags ask for it.
-    // An error (a damaged stored value, an unreadable tree file) ends start-up where it stands
-    // and is thrown; what was set before stays.
+    // Either run then has the window clear the undo history, show or hide hints as "Enable hints"
+    // says, open its file dialogs in dialogFolder(), and show the options on the Sample and the
+    // selected node in the item fields, in that order. An error (a damaged stored value, an
+    // unreadable tree file) ends start-up where it stands and is thrown; what was set before
+    // stays, and the steps after it are not taken.
     void start(Window& window);
     bool firstRun() const { return m_firstRun; }
 

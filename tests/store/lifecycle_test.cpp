@@ -36,6 +36,7 @@ struct FakeWindow : Lifecycle::Window {
     std::function<bool()> saveTree;  // the save-tree dialog and the save
     std::vector<std::string> questions;
     std::vector<std::string> errors;
+    std::vector<std::string> steps; // the last steps of start-up, in their order
 
     WindowRect frame() const override { return rect; }
     ScreenSize primaryScreen() const override { return screen; }
@@ -45,7 +46,7 @@ struct FakeWindow : Lifecycle::Window {
     }
     void centreOnDesktop() override { centred = true; }
     int openPage() const override { return page; }
-    void showPage(int index) override { page = index; }
+    void showFirstPage() override { page = 0; }
     Answer askSaveProject() override {
         questions.push_back("save project");
         return take(saveAnswers, Answer::Cancel);
@@ -59,6 +60,13 @@ struct FakeWindow : Lifecycle::Window {
         questions.push_back("close without saving");
         return take(closeAnswers, false);
     }
+    void resetUndo() override { steps.push_back("reset undo"); }
+    void showHints(bool on) override { steps.push_back(on ? "hints on" : "hints off"); }
+    void startDialogsIn(const std::string& folder) override {
+        steps.push_back("dialogs in " + folder);
+    }
+    void refreshSample() override { steps.push_back("sample"); }
+    void refreshItemFields() override { steps.push_back("item fields"); }
 
 private:
     template <class T>
@@ -73,6 +81,7 @@ private:
 };
 
 using Answer = Lifecycle::Window::Answer;
+using Steps = std::vector<std::string>;
 
 // Counts the times a file in a folder is replaced (written and renamed into place).
 class ReplacementCounter {
@@ -138,6 +147,8 @@ TEST_F(LifecycleTest, FirstRunAppliesTheDefaultsAndTheFirstCloseRemembersTheRun)
     EXPECT_EQ(project->options().text(Opt::AppletName), "MyMenu");
     EXPECT_TRUE(project->tree().empty());
     EXPECT_EQ(lifecycle->dialogFolder(), documents);
+    EXPECT_EQ(window.steps, (Steps{"reset undo", "hints on", "dialogs in " + documents, "sample",
+                                   "item fields"}));
 
     writeBytes(preview(), "<html>");
     window.rect = {40, 30, 714, 509};
@@ -159,6 +170,7 @@ TEST_F(LifecycleTest, FirstRunAppliesTheDefaultsAndTheFirstCloseRemembersTheRun)
 TEST_F(LifecycleTest, LaterRunRestoresFlagsPlacementSettingsAndTree) {
     lifecycle->start(window);
     project->options().setText(Opt::StatusString, "Remembered");
+    project->options().setOn(Opt::EnableHints, false);
     const std::string treeFile = dir.file("site/menu.txt");
     ::mkdir(dir.file("site").c_str(), 0755);
     window.saveAnswers = {Answer::Yes};
@@ -178,9 +190,12 @@ TEST_F(LifecycleTest, LaterRunRestoresFlagsPlacementSettingsAndTree) {
     EXPECT_FALSE(window.centred);
     ASSERT_TRUE(window.placed);
     EXPECT_EQ(*window.placed, (WindowRect{40, 30, 714, 509}));
-    EXPECT_EQ(window.page, Lifecycle::kFirstPage);
+    EXPECT_EQ(window.page, 0);
     EXPECT_EQ(project->options().text(Opt::StatusString), "Remembered");
     EXPECT_EQ(treeFileBytes(project->tree()), "Home[Start]\r\n");
+    EXPECT_EQ(window.steps, (Steps{"reset undo", "hints off", "dialogs in " + dir.file("site/"),
+                                   "sample", "item fields"}))
+        << "the loaded settings and tree decide the hints and the dialogs' folder";
     EXPECT_EQ(lifecycle->dialogFolder(), dir.file("site/"));
     ::unlink(treeFile.c_str());
     EXPECT_EQ(lifecycle->dialogFolder(), documents) << "a file gone sends the dialogs home";
@@ -296,7 +311,7 @@ TEST_F(LifecycleTest, CancelOnTheCloseQuestionChangesNothing) {
 }
 
 // An error while start-up loads the settings ends it there: the placement and the first page
-// are already in place.
+// are already in place, and none of the steps after the loading is taken.
 TEST_F(LifecycleTest, AnErrorInStartUpLeavesWhatWasDoneBefore) {
     writeBytes(dir.file("broken.txt"), "Top\r\n\t\tToo deep\r\n");
     for (const char* flag : {"RunBefore", "AutoLoadSettings", "AutoLoadProject"})
@@ -311,6 +326,7 @@ TEST_F(LifecycleTest, AnErrorInStartUpLeavesWhatWasDoneBefore) {
     }
     EXPECT_EQ(window.placed->left, 77);
     EXPECT_EQ(window.page, 0);
+    EXPECT_EQ(window.steps, Steps{});
 }
 
 } // namespace

@@ -94,7 +94,7 @@ private Q_SLOTS:
         QVERIFY(shown.refuseReadOnly);
         QCOMPARE(shown.kind, tarvinex::ui::FileDialogState::Kind::Save);
         // The dialog offers the chosen name again next time.
-        QCOMPARE(f->form->saveCodeDialog().fileName, path);
+        QCOMPARE(f->form->fileDialogs().saveCode().fileName, path);
     }
 
     void saveCodeOffersTheMenuScript_data() {
@@ -185,7 +185,7 @@ private Q_SLOTS:
         QCOMPARE(f->find<QPlainTextEdit>(qPrintable(memo))->toPlainText(), shown);
         QCOMPARE(f->form->options().text(static_cast<Opt>(id)), option.toStdString());
         QCOMPARE(f->dialogs.fileDialogs.at(0).filter, kFragmentFilter);
-        QCOMPARE(f->form->openDialog().filter, QString());
+        QCOMPARE(f->form->fileDialogs().open().filter, QString());
     }
 
     void loadedFragmentsReachTheCode() {
@@ -232,7 +232,7 @@ private Q_SLOTS:
         f->dialogs.files = {answer};
         f->find<QToolButton>("LoadParams")->click();
         QCOMPARE(memo->toPlainText(), QStringLiteral("<param name=\"x\" value=\"y\">"));
-        QCOMPARE(f->form->openDialog().filter, QString());
+        QCOMPARE(f->form->fileDialogs().open().filter, QString());
         if (error.isEmpty()) {
             QVERIFY(f->dialogs.messages.empty());
         } else {

@@ -2,6 +2,7 @@
 // page's help, and what a screen reader is told about the Bold button.
 #include "accessibility_on.h"
 #include "test_support.h"
+#include "ui/common/page.h"
 #include "ui/controls/desktop_browser.h"
 #include "ui/controls/sample_button.h"
 #include "ui/pages/preview_actions.h"
@@ -267,7 +268,7 @@ private Q_SLOTS:
         control->setFocus(Qt::TabFocusReason);
         QTest::keyClick(control, Qt::Key_F1);
         QCOMPARE(f->form->pageControl()->currentIndex(),
-                 tarvinex::ui::PreviewActions::kPreviewPage);
+                 tarvinex::ui::pageIndex(tarvinex::ui::Page::Preview));
         QCOMPARE(f->form->previewActions().lastAddress().fileName(), help);
     }
 

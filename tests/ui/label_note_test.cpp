@@ -1,9 +1,9 @@
 // The note beside the item fields on page 3 while a label holds what the menu cannot carry.
 #include "store/tree_file.h"
 #include "test_support.h"
-#include "ui/tree/menu_tree_model.h"
-#include "ui/tree/menu_tree_view.h"
-#include "ui/tree/tree_editor.h"
+#include "ui/controls/tree_view/menu_tree_model.h"
+#include "ui/controls/tree_view/menu_tree_view.h"
+#include "ui/pages/tree_editor.h"
 
 #include <QAccessible>
 #include <QLabel>

@@ -6,7 +6,7 @@
 #include "ui/controls/code_view/code_view.h"
 #include "ui/pages/preview_actions.h"
 #include "ui/pages/settings_actions.h"
-#include "ui/tree/tree_editor.h"
+#include "ui/pages/tree_editor.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -107,8 +107,9 @@ private Q_SLOTS:
         QCOMPARE(form().frameGeometry().topLeft(), at);
         QCOMPARE(form().options().text(Opt::StatusString), "Remembered");
         QCOMPARE(tarvinex::treeFileBytes(form().tree()), "Home[Start]\r\n\tSub[Unter]\r\n");
-        QCOMPARE(form().openDialog().initialDir, home->path() + QStringLiteral("/site/"));
-        QCOMPARE(form().saveTreeDialog().initialDir, form().loadTreeDialog().initialDir);
+        QCOMPARE(form().fileDialogs().open().initialDir, home->path() + QStringLiteral("/site/"));
+        QCOMPARE(form().fileDialogs().saveTree().initialDir,
+                 form().fileDialogs().loadTree().initialDir);
         QVERIFY(!form().project().isModified());
     }
 
@@ -246,7 +247,7 @@ private Q_SLOTS:
         QCOMPARE(dialogs.messages.back().text,
                  QStringLiteral("'$GG' is not a valid integer value."));
         // The steps after the error were skipped: the dialogs keep their folders unset.
-        QVERIFY(form().openDialog().initialDir.isEmpty());
+        QVERIFY(form().fileDialogs().open().initialDir.isEmpty());
     }
 
     // A tree file named on the command line, relative to the folder the program starts in, after
@@ -282,8 +283,8 @@ private Q_SLOTS:
                      QStringLiteral("Home"));
         QCOMPARE(form().project().rememberedTreeFile(), treeFile);
         QVERIFY(!form().project().isModified());
-        QCOMPARE(form().loadTreeDialog().initialDir, site + QLatin1Char('/'));
-        QVERIFY(form().loadTreeDialog().fileName.isEmpty());
+        QCOMPARE(form().fileDialogs().loadTree().initialDir, site + QLatin1Char('/'));
+        QVERIFY(form().fileDialogs().loadTree().fileName.isEmpty());
 
         // The save-tree dialog offers it.
         dialogs.files = {std::nullopt};

@@ -1,5 +1,5 @@
 // The item model over the menu tree, checked by Qt's model tester through resets and loads.
-#include "ui/tree/menu_tree_model.h"
+#include "ui/controls/tree_view/menu_tree_model.h"
 
 #include <QAbstractItemModelTester>
 #include <QIcon>

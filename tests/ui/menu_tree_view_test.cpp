@@ -1,9 +1,9 @@
 // The menu tree view as a screen reader sees it: the tree and its rows, each row's name, state,
 // place and actions, the life of the row interfaces, and the updates sent while a reader listens.
 #include "accessibility_on.h"
-#include "ui/tree/menu_tree_accessible.h"
-#include "ui/tree/menu_tree_model.h"
-#include "ui/tree/menu_tree_view.h"
+#include "ui/controls/tree_view/menu_tree_accessible.h"
+#include "ui/controls/tree_view/menu_tree_model.h"
+#include "ui/controls/tree_view/menu_tree_view.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -5,8 +5,8 @@
 // frames only where a window manager runs and makes the window active.
 #include "fake_dialog_service.h"
 #include "store/tree_file.h"
+#include "ui/pages/tree_editor.h"
 #include "ui/shell/program.h"
-#include "ui/tree/tree_editor.h"
 
 #include <QApplication>
 #include <QDir>

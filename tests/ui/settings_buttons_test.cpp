@@ -2,7 +2,7 @@
 // files, and come back into the controls with their reactions.
 #include "store/tree_file.h"
 #include "test_support.h"
-#include "ui/tree/menu_tree_model.h"
+#include "ui/controls/tree_view/menu_tree_model.h"
 
 #include <QCheckBox>
 #include <QDir>

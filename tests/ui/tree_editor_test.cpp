@@ -5,12 +5,12 @@
 #include "model/item_text.h"
 #include "store/tree_file.h"
 #include "test_support.h"
+#include "ui/common/session.h"
 #include "ui/controls/sample_button.h"
+#include "ui/controls/tree_view/menu_tree_model.h"
+#include "ui/controls/tree_view/menu_tree_view.h"
 #include "ui/pages/appearance_editor.h"
-#include "ui/tree/menu_tree_model.h"
-#include "ui/tree/menu_tree_view.h"
-#include "ui/tree/session.h"
-#include "ui/tree/tree_editor.h"
+#include "ui/pages/tree_editor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -788,9 +788,9 @@ private Q_SLOTS:
         QCOMPARE(f->dialogs.messages.back().text,
                  QStringLiteral("Invalid level (2) for item \"deep\""));
         QCOMPARE(dump(), (L({"0:X[Y]", "0:Z"}))); // the lines before it stay
-        QVERIFY(f->form->loadTreeDialog().fileName.isEmpty());
+        QVERIFY(f->form->fileDialogs().loadTree().fileName.isEmpty());
         // The load dialog reopens in the folder of the last load.
-        QCOMPARE(f->form->loadTreeDialog().initialDir, qs(f->programDir));
+        QCOMPARE(f->form->fileDialogs().loadTree().initialDir, qs(f->programDir));
         QCOMPARE(f->form->project().rememberedTreeFile(), file);
         editor().UndoClick();
         QCOMPARE(bytes(), std::string(kSample));
@@ -1008,7 +1008,7 @@ private Q_SLOTS:
         QCOMPARE(f->dialogs.fileDialogs.back().filter,
                  sound ? QStringLiteral("AU Soundfiles (*.au)|*.AU|WAV Soundfiles (*.wav)|*.WAV")
                        : QStringLiteral("GIF Images (*.gif)|*.GIF"));
-        QVERIFY(f->form->openDialog().filter.isEmpty());
+        QVERIFY(f->form->fileDialogs().open().filter.isEmpty());
     }
 
     void itemImagePickComposesTheNode() {
@@ -1025,7 +1025,7 @@ private Q_SLOTS:
         // Cancelled: nothing changes, and the filter is emptied all the same.
         f->find<QToolButton>("GetImageButton")->click();
         QCOMPARE(field("ItemImage")->text(), QStringLiteral("img\\contact.gif"));
-        QVERIFY(f->form->openDialog().filter.isEmpty());
+        QVERIFY(f->form->fileDialogs().open().filter.isEmpty());
     }
 };
 

@@ -1,8 +1,8 @@
 // The rows the tree view shows: the block list against a plain vector, the view's rows against a
 // walk of the tree through every kind of change, and the keys and clicks that fold and unfold.
-#include "ui/tree/menu_tree_model.h"
-#include "ui/tree/menu_tree_view.h"
-#include "ui/tree/visible_rows.h"
+#include "ui/controls/tree_view/menu_tree_model.h"
+#include "ui/controls/tree_view/menu_tree_view.h"
+#include "ui/controls/tree_view/visible_rows.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -29,9 +29,10 @@ QFont titleFont() {
     return sansSerif(19);
 }
 
-PageFrame::PageFrame(FormBuilder& b, QWidget* page, int number, const QString& title,
+PageFrame::PageFrame(FormBuilder& b, QWidget* page, Page which, const QString& title,
                      QRect titleBox) {
-    const bool prefs = number == 7;
+    const int number = pageNumber(which);
+    const bool prefs = which == Page::Prefs;
 
     auto* strip = new QLabel(page);
     strip->setObjectName(QStringLiteral("StepStrip%1").arg(number));
@@ -43,7 +44,7 @@ PageFrame::PageFrame(FormBuilder& b, QWidget* page, int number, const QString& t
 
     auto* icon = new QLabel(page);
     icon->setGeometry(8, 8, 32, 32);
-    icon->setPixmap(pictures::pageIcon(number));
+    icon->setPixmap(pictures::pageIcon(which));
 
     if (!prefs) {
         for (int step = 1; step <= 6; ++step) {

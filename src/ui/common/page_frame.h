@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/common/page.h"
+
 #include <QFont>
 #include <QRect>
 #include <QString>
@@ -17,8 +19,8 @@ class PageFrame {
 public:
     static constexpr QRect kTitleBox{368, 8, 317, 24};
 
-    // number: 1..7. Places the frame's parts on the page; call before the page's own controls.
-    PageFrame(FormBuilder& builder, QWidget* page, int number, const QString& title,
+    // Places the frame's parts on the page; call before the page's own controls.
+    PageFrame(FormBuilder& builder, QWidget* page, Page which, const QString& title,
               QRect titleBox = kTitleBox);
 
     QToolButton* helpButton() const { return m_helpButton; }

@@ -1,5 +1,7 @@
 #include "ui/common/pictures.h"
 
+#include "ui/controls/tree_view/node_pictures.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -18,31 +20,9 @@ QPixmap blank(int w, int h) {
     return p;
 }
 
-void folder(QPainter& p, bool open) {
-    p.setPen(QPen(QColor(0x8A, 0x6A, 0x10), 1));
-    p.setBrush(QColor(0xF2, 0xC9, 0x4C));
-    p.drawRect(1, 4, 13, 10);
-    p.drawRect(1, 2, 5, 2);
-    if (open) {
-        p.setBrush(QColor(0xFB, 0xE3, 0x8E));
-        QPolygon lid({QPoint(3, 7), QPoint(15, 7), QPoint(13, 14), QPoint(1, 14)});
-        p.drawPolygon(lid);
-    }
-}
-
-void page(QPainter& p, const QColor& paper, const QColor& arrow) {
-    p.setPen(QPen(QColor(0x60, 0x60, 0x60), 1));
-    p.setBrush(paper);
-    p.drawRect(3, 1, 10, 13);
-    p.setPen(QPen(arrow, 2));
-    p.drawLine(5, 8, 11, 8);
-    p.drawLine(9, 6, 11, 8);
-    p.drawLine(9, 10, 11, 8);
-}
-
 } // namespace
 
-QPixmap pageIcon(int number) {
+QPixmap pageIcon(Page page) {
     QPixmap pix = blank(32, 32);
     QPainter p(&pix);
     p.setRenderHint(QPainter::Antialiasing);
@@ -52,8 +32,8 @@ QPixmap pageIcon(int number) {
     p.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
     p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
-    switch (number) {
-    case 1: // generic settings: sliders
+    switch (page) {
+    case Page::Generic: // generic settings: sliders
         for (int i = 0; i < 3; ++i) {
             const qreal y = 9 + i * 7;
             p.drawLine(QPointF(7, y), QPointF(25, y));
@@ -62,7 +42,7 @@ QPixmap pageIcon(int number) {
             p.setBrush(Qt::NoBrush);
         }
         break;
-    case 2: // additional settings: colour swatches
+    case Page::Additional: // additional settings: colour swatches
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0xFF, 0xCC, 0x99));
         p.drawRect(QRectF(7, 7, 8, 8));
@@ -73,7 +53,7 @@ QPixmap pageIcon(int number) {
         p.setBrush(kLeaf);
         p.drawRect(QRectF(17, 17, 8, 8));
         break;
-    case 3: // menu structure: a tree
+    case Page::Structure: // menu structure: a tree
         p.drawLine(QPointF(9, 8), QPointF(9, 24));
         p.drawLine(QPointF(9, 16), QPointF(16, 16));
         p.drawLine(QPointF(9, 24), QPointF(16, 24));
@@ -84,26 +64,26 @@ QPixmap pageIcon(int number) {
         p.drawRect(QRectF(17, 14, 8, 4));
         p.drawRect(QRectF(17, 22, 8, 4));
         break;
-    case 4: // presettings: a document with lines
+    case Page::Presettings: // presettings: a document with lines
         p.drawRect(QRectF(9, 6, 14, 20));
         p.drawLine(QPointF(12, 12), QPointF(20, 12));
         p.drawLine(QPointF(12, 16), QPointF(20, 16));
         p.drawLine(QPointF(12, 20), QPointF(18, 20));
         break;
-    case 5: // code generation: angle brackets
+    case Page::Code: // code generation: angle brackets
         p.drawPolyline(QPolygonF({QPointF(12, 9), QPointF(6, 16), QPointF(12, 23)}));
         p.drawPolyline(QPolygonF({QPointF(20, 9), QPointF(26, 16), QPointF(20, 23)}));
         p.setPen(QPen(kAccent, 2.2, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(18, 8), QPointF(14, 24));
         break;
-    case 6: // preview: a screen
+    case Page::Preview: // preview: a screen
         p.drawRoundedRect(QRectF(6, 7, 20, 14), 2, 2);
         p.drawLine(QPointF(12, 25), QPointF(20, 25));
         p.setPen(Qt::NoPen);
         p.setBrush(kAccent);
         p.drawRect(QRectF(9, 10, 14, 3));
         break;
-    default: // preferences: a gear
+    case Page::Prefs: // preferences: a gear
         p.drawEllipse(QPointF(16, 16), 6, 6);
         for (int i = 0; i < 8; ++i) {
             p.save();
@@ -220,10 +200,7 @@ QIcon fontButton() {
 }
 
 QIcon openFile() {
-    QPixmap pix = blank(16, 16);
-    QPainter p(&pix);
-    folder(p, true);
-    return QIcon(pix);
+    return QIcon(nodePicture(2)); // the tree's open folder
 }
 
 QIcon saveFile() {
@@ -237,33 +214,6 @@ QIcon saveFile() {
     p.setBrush(QColor(0xDD, 0xDD, 0xDD));
     p.drawRect(3, 9, 9, 5);
     return QIcon(pix);
-}
-
-QPixmap nodePicture(int index) {
-    QPixmap pix = blank(16, 16);
-    QPainter p(&pix);
-    switch (index) {
-    case 0:
-        folder(p, false);
-        break;
-    case 2:
-        folder(p, true);
-        break;
-    case 3:
-        page(p, QColor(0xFF, 0xF2, 0x8C), QColor(Qt::red));
-        break;
-    default:
-        page(p, Qt::white, QColor(0x1E, 0x5A, 0xD6));
-        break;
-    }
-    return pix;
-}
-
-QIcon nodeIcon(int normalIndex, int selectedIndex) {
-    QIcon icon;
-    icon.addPixmap(nodePicture(normalIndex), QIcon::Normal);
-    icon.addPixmap(nodePicture(selectedIndex), QIcon::Selected);
-    return icon;
 }
 
 } // namespace tarvinex::ui::pictures

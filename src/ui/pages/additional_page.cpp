@@ -17,9 +17,10 @@
 namespace tarvinex::ui {
 
 AdditionalPage::AdditionalPage(FormBuilder& b, QWidget* page) {
-    m_helpButton = PageFrame(b, page, 2, QStringLiteral("Menu Appearance - Additional Settings"),
-                             {240, 8, 445, 24})
-                       .helpButton();
+    m_helpButton =
+        PageFrame(b, page, Page::Additional,
+                  QStringLiteral("Menu Appearance - Additional Settings"), {240, 8, 445, 24})
+            .helpButton();
 
     // The colour grid: rows Background, Font, Shadow; columns Normal and on MouseOver.
     QGroupBox* colours = b.group(page, QStringLiteral("ColorsGroup"),

@@ -5,6 +5,7 @@
 #include "store/menu_script_file.h"
 #include "store/project.h"
 #include "ui/common/dialog_service.h"
+#include "ui/common/file_dialogs.h"
 #include "ui/common/guarded.h"
 #include "ui/common/qt_text.h"
 #include "ui/controls/code_view/code_view.h"
@@ -16,10 +17,9 @@
 namespace tarvinex::ui {
 
 CodeActions::CodeActions(Project& project, DialogService& dialogs, CodePage& page, QWidget* window,
-                         FileDialogState& saveCodeDialog)
-    : m_project(project), m_dialogs(dialogs), m_page(page), m_window(window),
-      m_saveCodeDialog(saveCodeDialog) {
-    for (const int language : {1, 2}) {
+                         FileDialogs& files)
+    : m_project(project), m_dialogs(dialogs), m_page(page), m_window(window), m_files(files) {
+    for (const Language language : kLanguages) {
         QObject::connect(m_page.generateButton(language), &QPushButton::clicked, m_window,
                          [this, language] { handle([&] { GenerateClick(language); }); });
         QObject::connect(m_page.saveCodeButton(language), &QToolButton::clicked, m_window,
@@ -40,23 +40,25 @@ void CodeActions::showCode(const GeneratedCode& code) {
     m_page.sourceText()->setLines(std::move(bytes));
 }
 
-void CodeActions::GenerateClick(int language) {
+void CodeActions::GenerateClick(Language language) {
     repairButtonType(m_project.options());
-    showCode(generate(m_project.options(), m_project.tree(), GenerationMode::FullPage, language));
+    showCode(generate(m_project.options(), m_project.tree(), GenerationMode::FullPage,
+                      languageNumber(language)));
 }
 
-void CodeActions::SaveCode2ButtonClick(int language) {
+void CodeActions::SaveCode2ButtonClick(Language language) {
     // The menu items joined into one line replace the memo's code, whether saved or not.
-    const std::string line =
-        generate(m_project.options(), m_project.tree(), GenerationMode::MenuItemsOnly, language)
-            .joined();
+    const std::string line = generate(m_project.options(), m_project.tree(),
+                                      GenerationMode::MenuItemsOnly, languageNumber(language))
+                                 .joined();
     std::string shown;
     shown.reserve(line.size() + 2 + CodeView::kEditRoom);
     shown.append(line).append("\r\n");
     m_page.sourceText()->setLines(std::move(shown));
-    if (!m_dialogs.runFileDialog(m_window, m_saveCodeDialog))
+    FileDialogState& dialog = m_files.saveCode();
+    if (!m_dialogs.runFileDialog(m_window, dialog))
         return;
-    const std::string path = localPath(m_saveCodeDialog.fileName);
+    const std::string path = localPath(dialog.fileName);
     SafeFileWriter file(path);
     file.write(line);
     file.write("\r\n");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/language.h"
+
 class QWidget;
 
 namespace tarvinex {
@@ -11,18 +13,17 @@ namespace tarvinex::ui {
 
 class CodePage;
 class DialogService;
-struct FileDialogState;
+class FileDialogs;
 
 // Page 5: the "apPopup" button of each language generates the applet code into the memo; the
 // save button beside it saves that language's menu items file.
 class CodeActions {
 public:
     CodeActions(Project& project, DialogService& dialogs, CodePage& page, QWidget* window,
-                FileDialogState& saveCodeDialog);
+                FileDialogs& files);
 
-    // language: 1 or 2.
-    void GenerateClick(int language);
-    void SaveCode2ButtonClick(int language);
+    void GenerateClick(Language language);
+    void SaveCode2ButtonClick(Language language);
 
     // The code's lines into SourceText.
     void showCode(const GeneratedCode& code);
@@ -35,7 +36,7 @@ private:
     DialogService& m_dialogs;
     CodePage& m_page;
     QWidget* m_window;
-    FileDialogState& m_saveCodeDialog;
+    FileDialogs& m_files;
 };
 
 } // namespace tarvinex::ui

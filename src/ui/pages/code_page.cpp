@@ -15,28 +15,29 @@
 namespace tarvinex::ui {
 
 CodePage::CodePage(FormBuilder& b, QWidget* page) {
-    m_helpButton = PageFrame(b, page, 5, QStringLiteral("Generate HTML code")).helpButton();
+    m_helpButton =
+        PageFrame(b, page, Page::Code, QStringLiteral("Generate HTML code")).helpButton();
 
     QGroupBox* group = b.group(page, QStringLiteral("GroupBox17"), QStringLiteral(" Generate "),
                                {56, 48, 641, 425});
     const QString saveHint = QStringLiteral("Save file for external menufile use to txt file");
-    for (int language = 1; language <= 2; ++language) {
+    for (const Language language : kLanguages) {
+        const bool first = language == Language::First;
         auto* frame = new QFrame(group);
         frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        frame->setGeometry(language == 1 ? 8 : 208, 19, 185, 35);
-        const QString name = QStringLiteral("Language %1").arg(language);
+        frame->setGeometry(first ? 8 : 208, 19, 185, 35);
+        const QString name = QStringLiteral("Language %1").arg(languageNumber(language));
         b.label(frame, name + QStringLiteral("\nHTML"), {6, 2, 60, 31});
-        QPushButton* generate = b.pushButton(
-            frame, language == 1 ? QStringLiteral("Generate") : QStringLiteral("Generate2"),
-            QStringLiteral("apPopup"), {68, 5, 75, 25});
+        QPushButton* generate =
+            b.pushButton(frame, first ? QStringLiteral("Generate") : QStringLiteral("Generate2"),
+                         QStringLiteral("apPopup"), {68, 5, 75, 25});
         generate->setAccessibleName(QStringLiteral("apPopup ") + name);
         QToolButton* save = b.toolButton(
-            frame,
-            language == 1 ? QStringLiteral("SaveCode1Button") : QStringLiteral("SaveCode2Button"),
+            frame, first ? QStringLiteral("SaveCode1Button") : QStringLiteral("SaveCode2Button"),
             {150, 5, 28, 25}, pictures::saveFile(), {},
             QStringLiteral("Save menu items file ") + name, saveHint, true);
-        m_generate[language - 1] = generate;
-        m_saveCode[language - 1] = save;
+        m_generate[languageNumber(language) - 1] = generate;
+        m_saveCode[languageNumber(language) - 1] = save;
     }
     b.checkBox(group, Opt::IncludeBasicHTML, QStringLiteral("Include HTML basics"),
                {410, 19, 150, 17}, QStringLiteral("Include standard tags like <HTML> and <BODY>"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/language.h"
+
 class QPushButton;
 class QToolButton;
 class QWidget;
@@ -16,9 +18,13 @@ public:
     CodePage(FormBuilder& builder, QWidget* page);
 
     QToolButton* helpButton() const { return m_helpButton; }
-    // The buttons of label language 1 or 2.
-    QPushButton* generateButton(int language) const { return m_generate[language == 2]; }
-    QToolButton* saveCodeButton(int language) const { return m_saveCode[language == 2]; }
+    // The buttons of a label language's column.
+    QPushButton* generateButton(Language language) const {
+        return m_generate[languageNumber(language) - 1];
+    }
+    QToolButton* saveCodeButton(Language language) const {
+        return m_saveCode[languageNumber(language) - 1];
+    }
     CodeView* sourceText() const { return m_sourceText; }
 
 private:

@@ -22,7 +22,8 @@ const QString kLocateHint = QStringLiteral("Locate the soundfile ...");
 
 GenericPage::GenericPage(FormBuilder& b, QWidget* page) {
     m_helpButton =
-        PageFrame(b, page, 1, QStringLiteral("Menu Appearance - Generic Settings")).helpButton();
+        PageFrame(b, page, Page::Generic, QStringLiteral("Menu Appearance - Generic Settings"))
+            .helpButton();
 
     QGroupBox* dims = b.group(page, QStringLiteral("DimensionsGroup"),
                               QStringLiteral(" Menu dimensions "), {56, 48, 241, 137});

@@ -3,12 +3,13 @@
 #include "model/item_text.h"
 #include "model/options.h"
 #include "ui/common/dialog_service.h"
+#include "ui/common/file_dialogs.h"
 #include "ui/common/guarded.h"
 #include "ui/common/qt_text.h"
 #include "ui/pages/additional_page.h"
 #include "ui/pages/generic_page.h"
-#include "ui/tree/structure_page.h"
-#include "ui/tree/tree_editor.h"
+#include "ui/pages/structure_page.h"
+#include "ui/pages/tree_editor.h"
 
 #include <QLineEdit>
 #include <QScopeGuard>
@@ -29,10 +30,9 @@ bool isSound(MediaTarget target) {
 } // namespace
 
 MediaPicker::MediaPicker(GeneratorOptions& options, DialogService& dialogs, QWidget* window,
-                         FileDialogState& openDialog, GenericPage& generic,
-                         AdditionalPage& additional, StructurePage& structure,
-                         TreeEditor& treeEditor)
-    : m_options(options), m_dialogs(dialogs), m_window(window), m_openDialog(openDialog),
+                         FileDialogs& files, GenericPage& generic, AdditionalPage& additional,
+                         StructurePage& structure, TreeEditor& treeEditor)
+    : m_options(options), m_dialogs(dialogs), m_window(window), m_files(files),
       m_structure(structure), m_treeEditor(treeEditor) {
     connectButton(generic.mouseOverSound(), MediaTarget::MouseOverSound);
     connectButton(generic.clickSound(), MediaTarget::ClickSound);
@@ -48,13 +48,14 @@ void MediaPicker::connectButton(QToolButton* button, MediaTarget target) {
 
 void MediaPicker::MouseOverSoundClick(MediaTarget target) {
     const bool sound = isSound(target);
-    m_openDialog.filter = sound ? kSoundFilter : kImageFilter;
+    FileDialogState& dialog = m_files.open();
+    dialog.filter = sound ? kSoundFilter : kImageFilter;
     // Emptied after every use, chosen or cancelled, also after an error.
-    const auto clearFilter = qScopeGuard([this] { m_openDialog.filter.clear(); });
-    if (!m_dialogs.runFileDialog(m_window, m_openDialog))
+    const auto clearFilter = qScopeGuard([&dialog] { dialog.filter.clear(); });
+    if (!m_dialogs.runFileDialog(m_window, dialog))
         return;
 
-    const std::string chosen = localPath(m_openDialog.fileName);
+    const std::string chosen = localPath(dialog.fileName);
     const ImagePathMode mode = sound ? m_options.soundPathMode() : m_options.imagePathMode();
     std::string prefix;
     switch (mode) {

@@ -14,7 +14,7 @@ class DialogService;
 class GenericPage;
 class StructurePage;
 class TreeEditor;
-struct FileDialogState;
+class FileDialogs;
 
 // What a Browse button fills in.
 enum class MediaTarget { MouseOverSound, ClickSound, BackgroundImage, ItemImage };
@@ -25,7 +25,7 @@ enum class MediaTarget { MouseOverSound, ClickSound, BackgroundImage, ItemImage 
 class MediaPicker {
 public:
     MediaPicker(GeneratorOptions& options, DialogService& dialogs, QWidget* window,
-                FileDialogState& openDialog, GenericPage& generic, AdditionalPage& additional,
+                FileDialogs& files, GenericPage& generic, AdditionalPage& additional,
                 StructurePage& structure, TreeEditor& treeEditor);
 
     // The path-mode radio buttons and default paths have no action of their own: they apply to
@@ -38,7 +38,7 @@ private:
     GeneratorOptions& m_options;
     DialogService& m_dialogs;
     QWidget* m_window;
-    FileDialogState& m_openDialog;
+    FileDialogs& m_files;
     StructurePage& m_structure;
     TreeEditor& m_treeEditor;
 };

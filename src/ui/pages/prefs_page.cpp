@@ -39,7 +39,8 @@ TURLLabel* address(QWidget* parent, const QString& name, const QString& url, int
 } // namespace
 
 PrefsPage::PrefsPage(FormBuilder& b, QWidget* page) {
-    m_helpButton = PageFrame(b, page, 7, QStringLiteral("Application Preferences")).helpButton();
+    m_helpButton =
+        PageFrame(b, page, Page::Prefs, QStringLiteral("Application Preferences")).helpButton();
 
     QGroupBox* about = b.group(page, QStringLiteral("AboutGroup"),
                                QStringLiteral(" About Tarvinex "), {56, 48, 641, 225});

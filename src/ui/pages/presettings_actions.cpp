@@ -2,6 +2,7 @@
 
 #include "store/code_files.h"
 #include "ui/common/dialog_service.h"
+#include "ui/common/file_dialogs.h"
 #include "ui/common/guarded.h"
 #include "ui/common/option_binding.h"
 #include "ui/common/qt_text.h"
@@ -22,10 +23,9 @@ const QString kFragmentFilter =
 } // namespace
 
 PresettingsActions::PresettingsActions(GeneratorOptions& options, DialogService& dialogs,
-                                       PresettingsPage& page, QWidget* window,
-                                       FileDialogState& openDialog, OptionBinding& binding)
-    : m_options(options), m_dialogs(dialogs), m_page(page), m_window(window),
-      m_openDialog(openDialog) {
+                                       PresettingsPage& page, QWidget* window, FileDialogs& files,
+                                       OptionBinding& binding)
+    : m_options(options), m_dialogs(dialogs), m_page(page), m_window(window), m_files(files) {
     const auto onClick = [this](QToolButton* button, void (PresettingsActions::*handler)()) {
         QObject::connect(button, &QToolButton::clicked, m_window,
                          [this, handler] { handle([&] { (this->*handler)(); }); });
@@ -43,12 +43,13 @@ void PresettingsActions::handle(F&& handler) {
 }
 
 void PresettingsActions::loadFragment(Opt lines) {
-    m_openDialog.filter = kFragmentFilter;
+    FileDialogState& dialog = m_files.open();
+    dialog.filter = kFragmentFilter;
     // The shared open dialog carries no filter of its own between uses, also after a failure.
-    const auto clearFilter = qScopeGuard([this] { m_openDialog.filter.clear(); });
-    if (!m_dialogs.runFileDialog(m_window, m_openDialog))
+    const auto clearFilter = qScopeGuard([&dialog] { dialog.filter.clear(); });
+    if (!m_dialogs.runFileDialog(m_window, dialog))
         return;
-    m_options.setText(lines, readFragmentFile(localPath(m_openDialog.fileName)));
+    m_options.setText(lines, readFragmentFile(localPath(dialog.fileName)));
 }
 
 void PresettingsActions::LoadPreAppletClick() {

@@ -11,14 +11,14 @@ namespace tarvinex::ui {
 class DialogService;
 class OptionBinding;
 class PresettingsPage;
-struct FileDialogState;
+class FileDialogs;
 
 // Page 4: the three buttons that fill the pre-applet, parameter and post-applet lines from a
 // file, and the CodeBase field, usable exactly while "Use Codebase tag" is on.
 class PresettingsActions {
 public:
     PresettingsActions(GeneratorOptions& options, DialogService& dialogs, PresettingsPage& page,
-                       QWidget* window, FileDialogState& openDialog, OptionBinding& binding);
+                       QWidget* window, FileDialogs& files, OptionBinding& binding);
 
     void LoadPreAppletClick();
     void LoadParamsClick();
@@ -38,7 +38,7 @@ private:
     DialogService& m_dialogs;
     PresettingsPage& m_page;
     QWidget* m_window;
-    FileDialogState& m_openDialog;
+    FileDialogs& m_files;
 };
 
 } // namespace tarvinex::ui

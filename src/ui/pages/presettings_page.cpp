@@ -14,8 +14,9 @@
 namespace tarvinex::ui {
 
 PresettingsPage::PresettingsPage(FormBuilder& b, QWidget* page) {
-    m_helpButton =
-        PageFrame(b, page, 4, QStringLiteral("Code generation preset default values")).helpButton();
+    m_helpButton = PageFrame(b, page, Page::Presettings,
+                             QStringLiteral("Code generation preset default values"))
+                       .helpButton();
 
     QGroupBox* html = b.group(page, QStringLiteral("HTMLGroup"), QStringLiteral(" HTML Basics "),
                               {56, 48, 641, 257});

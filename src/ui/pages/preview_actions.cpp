@@ -1,6 +1,7 @@
 #include "ui/pages/preview_actions.h"
 
 #include "codegen/generator.h"
+#include "model/language.h"
 #include "store/code_files.h"
 #include "store/project.h"
 #include "ui/common/guarded.h"
@@ -28,12 +29,12 @@ QUrl fileAddress(const std::string& path) {
 PreviewActions::PreviewActions(Project& project, CodeActions& code, PreviewPage& page,
                                QTabWidget* pages, DialogService& dialogs, QWidget* window,
                                std::string dataDir, std::string helpDir,
-                               const std::array<QToolButton*, 7>& helpButtons)
+                               const std::array<QToolButton*, std::size(kPages)>& helpButtons)
     : m_project(project), m_code(code), m_page(page), m_pages(pages), m_dataDir(std::move(dataDir)),
       m_helpDir(std::move(helpDir)) {
-    for (int page = 1; page <= 7; ++page) {
-        QObject::connect(helpButtons[static_cast<std::size_t>(page - 1)], &QToolButton::clicked,
-                         window, [this, &dialogs, window, page] {
+    for (const Page page : kPages) {
+        QObject::connect(helpButtons[static_cast<std::size_t>(pageIndex(page))],
+                         &QToolButton::clicked, window, [this, &dialogs, window, page] {
                              guarded(dialogs, window, [&] { HelpButton6Click(page); });
                          });
     }
@@ -41,7 +42,7 @@ PreviewActions::PreviewActions(Project& project, CodeActions& code, PreviewPage&
     auto* helpKey = new QShortcut(QKeySequence(Qt::Key_F1), window);
     helpKey->setContext(Qt::WindowShortcut);
     QObject::connect(helpKey, &QShortcut::activated, window, [this, &dialogs, window] {
-        guarded(dialogs, window, [this] { HelpButton6Click(m_pages->currentIndex() + 1); });
+        guarded(dialogs, window, [this] { HelpButton6Click(pageAt(m_pages->currentIndex())); });
     });
 }
 
@@ -61,29 +62,40 @@ void PreviewActions::PreviewTabSheetShow() {
     const bool includeBasics = options.isOn(Opt::IncludeBasicHTML);
     const auto restore = qScopeGuard([&] { options.setOn(Opt::IncludeBasicHTML, includeBasics); });
     options.setOn(Opt::IncludeBasicHTML, true);
-    const int language = options.isOn(Opt::DefLang1) ? 1 : 2;
     repairButtonType(options);
-    const GeneratedCode code =
-        generate(options, m_project.tree(), GenerationMode::FullPage, language);
+    const GeneratedCode code = generate(options, m_project.tree(), GenerationMode::FullPage,
+                                        languageNumber(previewLanguage(options)));
     m_code.showCode(code);
     writeGeneratedCode(code, previewPath());
     navigate(fileAddress(previewPath()));
 }
 
-const char* PreviewActions::helpPageFor(int page) {
-    static constexpr const char* kPages[] = {
-        "GeneralSettings.htm", "AdditionalSettings.htm", "MenuStructure.htm", "Presettings.htm",
-        "CodeGeneration.htm",  "PreviewMenu.htm",        "Preferences.htm",
-    };
-    return page >= 1 && page <= 7 ? kPages[page - 1] : "index.htm";
+const char* PreviewActions::helpPageFor(Page page) {
+    switch (page) {
+    case Page::Generic:
+        return "GeneralSettings.htm";
+    case Page::Additional:
+        return "AdditionalSettings.htm";
+    case Page::Structure:
+        return "MenuStructure.htm";
+    case Page::Presettings:
+        return "Presettings.htm";
+    case Page::Code:
+        return "CodeGeneration.htm";
+    case Page::Preview:
+        return "PreviewMenu.htm";
+    case Page::Prefs:
+        return "Preferences.htm";
+    }
+    return "index.htm";
 }
 
-void PreviewActions::HelpButton6Click(int page) {
-    if (m_pages->currentIndex() != kPreviewPage) {
+void PreviewActions::HelpButton6Click(Page page) {
+    if (pageAt(m_pages->currentIndex()) != Page::Preview) {
         // Showing the page runs its preview at once, as part of this handler.
         {
             const QSignalBlocker quiet(m_pages);
-            m_pages->setCurrentIndex(kPreviewPage);
+            m_pages->setCurrentIndex(pageIndex(Page::Preview));
         }
         PreviewTabSheetShow();
     }

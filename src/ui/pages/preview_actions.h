@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/common/page.h"
+
 #include <QUrl>
 #include <array>
 #include <string>
@@ -23,21 +25,20 @@ class PreviewPage;
 // shows the help page of its page in the same browser.
 class PreviewActions {
 public:
-    static constexpr int kPreviewPage = 5;
-
     // dataDir: where the preview page is written; helpDir: the folder of the help pages
-    // ("helpfiles"). Both end in "/". helpButtons: the help button of each page, page 1 first.
+    // ("helpfiles"). Both end in "/". helpButtons: the help button of each page, in page order.
     PreviewActions(Project& project, CodeActions& code, PreviewPage& page, QTabWidget* pages,
                    DialogService& dialogs, QWidget* window, std::string dataDir,
-                   std::string helpDir, const std::array<QToolButton*, 7>& helpButtons);
+                   std::string helpDir,
+                   const std::array<QToolButton*, std::size(kPages)>& helpButtons);
 
     void PreviewTabSheetShow();
-    // The help page of page 1..7 (any other number: the index).
-    void HelpButton6Click(int page);
+    // Shows the preview page, then the help page of the page given.
+    void HelpButton6Click(Page page);
 
     std::string previewPath() const;
-    // The help page of page 1..7; "index.htm" for any other number.
-    static const char* helpPageFor(int page);
+    // The help page of a page; "index.htm" for a value that names no page.
+    static const char* helpPageFor(Page page);
     // The address the browser was last told to load.
     const QUrl& lastAddress() const { return m_lastAddress; }
 

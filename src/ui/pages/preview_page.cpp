@@ -32,7 +32,8 @@ private:
 } // namespace
 
 PreviewPage::PreviewPage(FormBuilder& b, QWidget* page) {
-    m_helpButton = PageFrame(b, page, 6, QStringLiteral("Preview Menu - Browsing")).helpButton();
+    m_helpButton =
+        PageFrame(b, page, Page::Preview, QStringLiteral("Preview Menu - Browsing")).helpButton();
     m_frame = new QFrame(page);
     m_frame->setObjectName(QStringLiteral("PreviewFrame"));
     m_frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);

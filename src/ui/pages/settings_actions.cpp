@@ -3,10 +3,10 @@
 #include "store/project.h"
 #include "ui/common/dialog_service.h"
 #include "ui/common/guarded.h"
+#include "ui/common/session.h"
 #include "ui/common/window_geometry.h"
 #include "ui/pages/prefs_page.h"
-#include "ui/tree/session.h"
-#include "ui/tree/tree_editor.h"
+#include "ui/pages/tree_editor.h"
 
 #include <QPushButton>
 

@@ -7,7 +7,9 @@
 #include "ui/common/guarded.h"
 #include "ui/common/option_binding.h"
 #include "ui/common/page_frame.h"
+#include "ui/common/session.h"
 #include "ui/common/window_geometry.h"
+#include "ui/controls/tree_view/menu_tree_model.h"
 #include "ui/controls/version_label.h"
 #include "ui/pages/additional_page.h"
 #include "ui/pages/appearance_editor.h"
@@ -21,10 +23,8 @@
 #include "ui/pages/preview_actions.h"
 #include "ui/pages/preview_page.h"
 #include "ui/pages/settings_actions.h"
-#include "ui/tree/menu_tree_model.h"
-#include "ui/tree/session.h"
-#include "ui/tree/structure_page.h"
-#include "ui/tree/tree_editor.h"
+#include "ui/pages/structure_page.h"
+#include "ui/pages/tree_editor.h"
 
 #include <QCloseEvent>
 #include <QProxyStyle>
@@ -36,10 +36,6 @@
 namespace tarvinex::ui {
 
 namespace {
-
-const QString kTreeFilter = QStringLiteral("Text files (*.txt)|*.TXT");
-constexpr int kAdditionalPage = 1;
-constexpr int kPrefsPage = 6;
 
 class CompactTabStyle : public QProxyStyle {
 public:
@@ -66,33 +62,6 @@ TForm1::TForm1(DialogService& dialogs, Session& session, const SettingsStore& st
     if (helpDir.empty())
         helpDir = dataDir + "helpfiles/";
 
-    m_openDialog.kind = FileDialogState::Kind::Open;
-    m_loadTreeDialog = {FileDialogState::Kind::Open,
-                        QStringLiteral("Load menu tree from text file"),
-                        kTreeFilter,
-                        {},
-                        {},
-                        false};
-    m_saveTreeDialog = {FileDialogState::Kind::Save,
-                        QStringLiteral("Save menu tree as text file"),
-                        kTreeFilter,
-                        {},
-                        {},
-                        true};
-    m_importDialog = {FileDialogState::Kind::Open,
-                      {},
-                      QStringLiteral("HTML files (*.htm; *.html)|*.HTM;*.HTML"),
-                      {},
-                      {},
-                      false};
-    m_saveCodeDialog = {FileDialogState::Kind::Save,
-                        QStringLiteral("Save generated HTML code"),
-                        {},
-                        {},
-                        {},
-                        true,
-                        true};
-
     buildPages(dataDir);
 
     // The controllers; each connects its own controls.
@@ -102,30 +71,27 @@ TForm1::TForm1(DialogService& dialogs, Session& session, const SettingsStore& st
     m_binding->onChange(Opt::EnableHints, [this] { EnableHintsClick(); });
     m_appearance =
         std::make_unique<AppearanceEditor>(p.options(), m_dialogs, *m_additional, this, *m_binding);
-    m_treeEditor = std::make_unique<TreeEditor>(m_session, m_dialogs, *m_structure, this,
-                                                m_loadTreeDialog, m_saveTreeDialog, m_importDialog);
+    m_treeEditor =
+        std::make_unique<TreeEditor>(m_session, m_dialogs, *m_structure, this, m_fileDialogs);
     // Options put back at once (an undone import): the Sample shows them.
     connect(&m_session, &Session::optionsReplaced, this,
             [this] { handle([this] { m_appearance->UpdatePreview(); }); });
     m_presettingsActions = std::make_unique<PresettingsActions>(
-        p.options(), m_dialogs, *m_presettings, this, m_openDialog, *m_binding);
-    m_codeActions = std::make_unique<CodeActions>(p, m_dialogs, *m_code, this, m_saveCodeDialog);
+        p.options(), m_dialogs, *m_presettings, this, m_fileDialogs, *m_binding);
+    m_codeActions = std::make_unique<CodeActions>(p, m_dialogs, *m_code, this, m_fileDialogs);
     m_previewActions = std::make_unique<PreviewActions>(
-        p, *m_codeActions, *m_preview, m_pages, m_dialogs, this, dataDir, helpDir,
-        std::array{m_generic->helpButton(), m_additional->helpButton(), m_structure->helpButton(),
-                   m_presettings->helpButton(), m_code->helpButton(), m_preview->helpButton(),
-                   m_prefs->helpButton()});
+        p, *m_codeActions, *m_preview, m_pages, m_dialogs, this, dataDir, helpDir, helpButtons());
     m_settingsActions = std::make_unique<SettingsActions>(m_session, m_dialogs, *m_prefs, this,
                                                           store, dataDir, *m_treeEditor);
-    m_media = std::make_unique<MediaPicker>(p.options(), m_dialogs, this, m_openDialog, *m_generic,
+    m_media = std::make_unique<MediaPicker>(p.options(), m_dialogs, this, m_fileDialogs, *m_generic,
                                             *m_additional, *m_structure, *m_treeEditor);
     m_hints.setOn(false); // until start-up applies EnableHints
 
-    m_pages->setCurrentIndex(kPrefsPage);
+    showPage(Page::Prefs);
     connect(m_pages, &QTabWidget::currentChanged, this, [this](int index) {
-        if (index == kAdditionalPage)
+        if (pageAt(index) == Page::Additional)
             handle([this] { m_appearance->Sheet2Show(); });
-        else if (index == PreviewActions::kPreviewPage)
+        else if (pageAt(index) == Page::Preview)
             handle([this] { m_previewActions->PreviewTabSheetShow(); });
     });
 }
@@ -170,33 +136,40 @@ void TForm1::buildPages(const std::string& dataDir) {
     m_pages->tabBar()->setStyle(tabStyle);
 
     FormBuilder builder(m_hints, m_controls);
-    const auto addPage = [this](const char* name, const QString& caption) {
+    // Each page takes its place on the page control in the order of Page.
+    const auto addPage = [this](Page which, const char* name, const QString& caption) {
         auto* page = new QWidget;
         page->setObjectName(QString::fromLatin1(name));
         page->setAccessibleName(caption);
-        m_pages->addTab(page, caption);
+        [[maybe_unused]] const int index = m_pages->addTab(page, caption);
+        Q_ASSERT(index == pageIndex(which));
         return page;
     };
     m_generic = std::make_unique<GenericPage>(
-        builder, addPage("Sheet1", QStringLiteral("1. Generic settings")));
+        builder, addPage(Page::Generic, "Sheet1", QStringLiteral("1. Generic settings")));
     m_additional = std::make_unique<AdditionalPage>(
-        builder, addPage("Sheet2", QStringLiteral("2. Additional settings")));
+        builder, addPage(Page::Additional, "Sheet2", QStringLiteral("2. Additional settings")));
     m_structure = std::make_unique<StructurePage>(
-        builder, addPage("TreeDesignSheet", QStringLiteral("3. Menu Structure")),
+        builder, addPage(Page::Structure, "TreeDesignSheet", QStringLiteral("3. Menu Structure")),
         QString::fromStdString(dataDir));
     m_presettings = std::make_unique<PresettingsPage>(
-        builder, addPage("Presettings", QStringLiteral("4. Presettings")));
+        builder, addPage(Page::Presettings, "Presettings", QStringLiteral("4. Presettings")));
     m_code = std::make_unique<CodePage>(
-        builder, addPage("CodeGenerationSheet", QStringLiteral("5. Code Generation")));
+        builder, addPage(Page::Code, "CodeGenerationSheet", QStringLiteral("5. Code Generation")));
     m_preview = std::make_unique<PreviewPage>(
-        builder, addPage("PreviewTabSheet", QStringLiteral("6. Preview Menu")));
+        builder, addPage(Page::Preview, "PreviewTabSheet", QStringLiteral("6. Preview Menu")));
     m_prefs = std::make_unique<PrefsPage>(
-        builder, addPage("SheetPrefs", QStringLiteral("Preferences && About")));
-    m_pages->widget(kPrefsPage)->setAccessibleName(QStringLiteral("Preferences & About"));
-    for (QToolButton* help : {m_generic->helpButton(), m_additional->helpButton(),
-                              m_structure->helpButton(), m_presettings->helpButton(),
-                              m_code->helpButton(), m_preview->helpButton(), m_prefs->helpButton()})
+        builder, addPage(Page::Prefs, "SheetPrefs", QStringLiteral("Preferences && About")));
+    m_pages->widget(pageIndex(Page::Prefs))
+        ->setAccessibleName(QStringLiteral("Preferences & About"));
+    for (QToolButton* help : helpButtons())
         PageFrame::helpButtonLast(help);
+}
+
+std::array<QToolButton*, std::size(kPages)> TForm1::helpButtons() const {
+    return {m_generic->helpButton(),     m_additional->helpButton(), m_structure->helpButton(),
+            m_presettings->helpButton(), m_code->helpButton(),       m_preview->helpButton(),
+            m_prefs->helpButton()};
 }
 
 QWebEngineView* TForm1::previewBrowser() {
@@ -208,7 +181,7 @@ bool TForm1::hasPreviewBrowser() const {
 }
 
 void TForm1::EnableHintsClick() {
-    m_hints.setOn(options().isOn(Opt::EnableHints));
+    showHints(options().isOn(Opt::EnableHints));
 }
 
 // ---- Start-up and shutdown ----------------------------------------------------------------
@@ -220,15 +193,6 @@ QString TForm1::caption() const {
 void TForm1::FormCreate() {
     setWindowTitle(caption());
     m_lifecycle.start(*this);
-    m_session.undoStack()->clear();
-    m_session.markSaved();
-    EnableHintsClick();
-    const QString folder = QString::fromStdString(m_lifecycle.dialogFolder());
-    for (FileDialogState* dialog :
-         {&m_openDialog, &m_loadTreeDialog, &m_saveCodeDialog, &m_saveTreeDialog, &m_importDialog})
-        dialog->initialDir = folder;
-    m_appearance->UpdatePreview();
-    m_treeEditor->MenuTreeClick();
 }
 
 bool TForm1::FormClose() {
@@ -258,12 +222,16 @@ void TForm1::centreOnDesktop() {
     ui::centreOnDesktop(this);
 }
 
+void TForm1::showPage(Page page) {
+    m_pages->setCurrentIndex(pageIndex(page));
+}
+
 int TForm1::openPage() const {
     return m_pages->currentIndex();
 }
 
-void TForm1::showPage(int index) {
-    m_pages->setCurrentIndex(index);
+void TForm1::showFirstPage() {
+    showPage(Page::Generic);
 }
 
 Lifecycle::Window::Answer TForm1::askSaveProject() {
@@ -294,6 +262,27 @@ bool TForm1::askCloseWithoutSaving() {
                          tr("Not everything could be saved.") + QLatin1Char('\r') +
                              tr("Close Tarvinex without saving?"),
                          QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+void TForm1::resetUndo() {
+    m_session.undoStack()->clear();
+    m_session.markSaved();
+}
+
+void TForm1::showHints(bool on) {
+    m_hints.setOn(on);
+}
+
+void TForm1::startDialogsIn(const std::string& folder) {
+    m_fileDialogs.startIn(QString::fromStdString(folder));
+}
+
+void TForm1::refreshSample() {
+    m_appearance->UpdatePreview();
+}
+
+void TForm1::refreshItemFields() {
+    m_treeEditor->MenuTreeClick();
 }
 
 } // namespace tarvinex::ui

@@ -4,13 +4,17 @@
 #include "model/options.h"
 #include "store/lifecycle.h"
 #include "ui/common/dialog_service.h"
+#include "ui/common/file_dialogs.h"
 #include "ui/common/form_builder.h"
 #include "ui/common/hint_switch.h"
+#include "ui/common/page.h"
 
 #include <QWidget>
+#include <array>
 #include <memory>
 
 class QTabWidget;
+class QToolButton;
 class QWebEngineView;
 
 namespace tarvinex {
@@ -45,11 +49,12 @@ class TreeEditor;
 //   page 2 -> AppearanceEditor   page 3 -> TreeEditor -> Session (undo) -> MenuTree -> view
 //   page 4 -> PresettingsActions page 5 -> CodeActions  page 6, help buttons -> PreviewActions
 //   page 7 -> SettingsActions    Browse buttons (pages 1 to 3) -> MediaPicker
-//   FormCreate / FormClose -> Lifecycle (what is read and written, and in which order)
+//   FormCreate / FormClose -> Lifecycle (what is read and written, what the window then does,
+//                             in which order)
 //
 // Each controller connects its own controls to its handlers, every one run under guarded(): an
 // error ends the handler and shows the error box. Every dialog goes through the DialogService
-// handed in by main().
+// handed in by main(); the controllers take their file dialogs from one FileDialogs.
 class TForm1 : public QWidget, private Lifecycle::Window {
     Q_OBJECT
 
@@ -81,12 +86,8 @@ public:
     SettingsActions& settings() { return *m_settingsActions; }
     MediaPicker& mediaPicker() { return *m_media; }
 
-    // The window's file dialogs; each keeps its folder, filter and last file name between uses.
-    FileDialogState& openDialog() { return m_openDialog; }
-    FileDialogState& loadTreeDialog() { return m_loadTreeDialog; }
-    FileDialogState& saveTreeDialog() { return m_saveTreeDialog; }
-    FileDialogState& saveCodeDialog() { return m_saveCodeDialog; }
-    FileDialogState& importDialog() { return m_importDialog; }
+    // The file dialogs the controllers share.
+    FileDialogs& fileDialogs() { return m_fileDialogs; }
 
     // The hint switch follows "Enable hints".
     void EnableHintsClick();
@@ -104,6 +105,9 @@ private:
     template <class F>
     void handle(F&& handler);
     void buildPages(const std::string& dataDir);
+    // In the order of Page.
+    std::array<QToolButton*, std::size(kPages)> helpButtons() const;
+    void showPage(Page page);
 
     // What start-up and shutdown ask of the window.
     WindowRect frame() const override;
@@ -111,11 +115,16 @@ private:
     void place(const WindowRect& frame) override;
     void centreOnDesktop() override;
     int openPage() const override;
-    void showPage(int index) override;
+    void showFirstPage() override;
     Answer askSaveProject() override;
     bool saveTreeThroughDialog() override;
     void showError(const std::string& message) override;
     bool askCloseWithoutSaving() override;
+    void resetUndo() override;
+    void showHints(bool on) override;
+    void startDialogsIn(const std::string& folder) override;
+    void refreshSample() override;
+    void refreshItemFields() override;
 
     DialogService& m_dialogs;
     Session& m_session;
@@ -123,11 +132,7 @@ private:
     HintSwitch m_hints;
     OptionControls m_controls{};
 
-    FileDialogState m_openDialog;
-    FileDialogState m_loadTreeDialog;
-    FileDialogState m_saveTreeDialog;
-    FileDialogState m_saveCodeDialog;
-    FileDialogState m_importDialog;
+    FileDialogs m_fileDialogs;
 
     QTabWidget* m_pages = nullptr;
     std::unique_ptr<GenericPage> m_generic;

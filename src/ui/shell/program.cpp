@@ -1,7 +1,7 @@
 #include "ui/shell/program.h"
 
 #include "ui/common/guarded.h"
-#include "ui/tree/tree_editor.h"
+#include "ui/pages/tree_editor.h"
 
 namespace tarvinex::ui {
 

@@ -3,8 +3,8 @@
 #include "store/lifecycle.h"
 #include "store/project.h"
 #include "store/settings_store.h"
+#include "ui/common/session.h"
 #include "ui/shell/main_window.h"
-#include "ui/tree/session.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
-#include "ui/tree/structure_page.h"
+#include "ui/pages/structure_page.h"
 
 #include "ui/common/form_builder.h"
 #include "ui/common/page_frame.h"
-#include "ui/tree/label_note.h"
-#include "ui/tree/menu_tree_view.h"
+#include "ui/controls/tree_view/menu_tree_view.h"
+#include "ui/pages/label_note.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -33,7 +33,8 @@ QAction* menuEntry(QMenu* menu, const QString& name, const QString& text, QKeySe
 StructurePage::StructurePage(FormBuilder& b, QWidget* page, const QString& previewFolder)
     : m_page(page) {
     m_helpButton =
-        PageFrame(b, page, 3, QStringLiteral("Menu Tree - Structure Design")).helpButton();
+        PageFrame(b, page, Page::Structure, QStringLiteral("Menu Tree - Structure Design"))
+            .helpButton();
 
     m_tree = new MenuTreeView(page);
     m_tree->setObjectName(QStringLiteral("MenuTree"));

@@ -1,18 +1,20 @@
-#include "ui/tree/tree_editor.h"
+#include "ui/pages/tree_editor.h"
 
 #include "import/nav_import.h"
 #include "import/page_import.h"
 #include "io/text_file.h"
 #include "model/item_text.h"
+#include "model/language.h"
 #include "store/project.h"
 #include "ui/common/dialog_service.h"
+#include "ui/common/file_dialogs.h"
 #include "ui/common/guarded.h"
 #include "ui/common/qt_text.h"
-#include "ui/tree/label_note.h"
-#include "ui/tree/menu_tree_model.h"
-#include "ui/tree/menu_tree_view.h"
-#include "ui/tree/session.h"
-#include "ui/tree/structure_page.h"
+#include "ui/common/session.h"
+#include "ui/controls/tree_view/menu_tree_model.h"
+#include "ui/controls/tree_view/menu_tree_view.h"
+#include "ui/pages/label_note.h"
+#include "ui/pages/structure_page.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -31,11 +33,8 @@
 namespace tarvinex::ui {
 
 TreeEditor::TreeEditor(Session& session, DialogService& dialogs, StructurePage& page,
-                       QWidget* window, FileDialogState& loadTreeDialog,
-                       FileDialogState& saveTreeDialog, FileDialogState& importDialog)
-    : m_session(session), m_dialogs(dialogs), m_page(page), m_window(window),
-      m_loadTreeDialog(loadTreeDialog), m_saveTreeDialog(saveTreeDialog),
-      m_importDialog(importDialog) {
+                       QWidget* window, FileDialogs& files)
+    : m_session(session), m_dialogs(dialogs), m_page(page), m_window(window), m_files(files) {
     m_page.tree()->setModel(m_session.model());
     connectControls();
 }
@@ -433,27 +432,30 @@ void TreeEditor::SaveItemsClick() {
 
 bool TreeEditor::saveTreeThroughDialog() {
     Project& project = m_session.project();
-    m_saveTreeDialog.fileName = fromLocalPath(project.rememberedTreeFile());
-    if (!m_dialogs.runFileDialog(m_window, m_saveTreeDialog))
+    FileDialogState& dialog = m_files.saveTree();
+    dialog.fileName = fromLocalPath(project.rememberedTreeFile());
+    if (!m_dialogs.runFileDialog(m_window, dialog))
         return false;
     // The save dialog keeps its choice: the remembered tree file.
-    project.setRememberedTreeFile(localPath(m_saveTreeDialog.fileName));
+    project.setRememberedTreeFile(localPath(dialog.fileName));
     project.saveTree(project.rememberedTreeFile());
     m_session.markSaved();
     return true;
 }
 
 void TreeEditor::LoadItemsClick() {
-    const bool chosen = m_dialogs.runFileDialog(m_window, m_loadTreeDialog);
-    const QString fileName = m_loadTreeDialog.fileName;
+    FileDialogState& dialog = m_files.loadTree();
+    const bool chosen = m_dialogs.runFileDialog(m_window, dialog);
+    const QString fileName = dialog.fileName;
     // The load dialog forgets the name, and reopens in the folder of the last load.
-    m_loadTreeDialog.fileName.clear();
+    dialog.fileName.clear();
     if (chosen)
         loadTreeFile(localPath(fileName));
 }
 
 void TreeEditor::loadTreeFile(const std::string& path) {
-    m_loadTreeDialog.initialDir = QFileInfo(fromLocalPath(path)).absolutePath() + QLatin1Char('/');
+    m_files.loadTree().initialDir =
+        QFileInfo(fromLocalPath(path)).absolutePath() + QLatin1Char('/');
     m_session.changeWholeTree(tr("Load Tree"), [&] { m_session.project().loadTree(path); });
     m_session.markSaved();
     // The file loaded is the one Save Tree offers and the settings remember, so that saving
@@ -476,12 +478,12 @@ std::optional<std::string> TreeEditor::chooseImport(const QString& title) {
                                tr("Import it now?"),
                            QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok))
         return std::nullopt;
-    m_importDialog.title = title;
-    if (!m_dialogs.runFileDialog(m_window, m_importDialog))
+    FileDialogState& dialog = m_files.import();
+    dialog.title = title;
+    if (!m_dialogs.runFileDialog(m_window, dialog))
         return std::nullopt;
-    m_importDialog.initialDir =
-        QFileInfo(m_importDialog.fileName).absolutePath() + QLatin1Char('/');
-    return readWholeFile(localPath(m_importDialog.fileName));
+    dialog.initialDir = QFileInfo(dialog.fileName).absolutePath() + QLatin1Char('/');
+    return readWholeFile(localPath(dialog.fileName));
 }
 
 void TreeEditor::showWarnings(const std::vector<std::string>& warnings) {
@@ -498,7 +500,7 @@ void TreeEditor::ImportPageClick() {
     if (!bytes)
         return;
     Project& project = m_session.project();
-    const int language = project.options().isOn(Opt::DefLang1) ? 1 : 2;
+    const int language = languageNumber(previewLanguage(project.options()));
     const ImportedPage page = readAppletPage(*bytes, {language, {}});
     m_session.changeProject(tr("Import Menu"), [&] {
         applyImportedSettings(project.options(), page);
@@ -513,7 +515,7 @@ void TreeEditor::ImportNavClick() {
     const std::optional<std::string> bytes = chooseImport(tr("Import navigation list"));
     if (!bytes)
         return;
-    const int language = m_session.project().options().isOn(Opt::DefLang1) ? 1 : 2;
+    const int language = languageNumber(previewLanguage(m_session.project().options()));
     const ImportedNavigation nav = readNavigationList(*bytes, {language, {}});
     m_session.changeWholeTree(tr("Import Navigation List"),
                               [&] { m_session.tree().assign(nav.tree); });

@@ -1,4 +1,4 @@
-#include "ui/tree/label_note.h"
+#include "ui/pages/label_note.h"
 
 #include "model/label_characters.h"
 #include "ui/common/qt_text.h"

@@ -22,7 +22,7 @@ namespace tarvinex::ui {
 class DialogService;
 class Session;
 class StructurePage;
-struct FileDialogState;
+class FileDialogs;
 
 // The five fields of the selected item; a run of changes to one field of one node is one undo
 // step.
@@ -44,8 +44,7 @@ class TreeEditor : public QObject {
 
 public:
     TreeEditor(Session& session, DialogService& dialogs, StructurePage& page, QWidget* window,
-               FileDialogState& loadTreeDialog, FileDialogState& saveTreeDialog,
-               FileDialogState& importDialog);
+               FileDialogs& files);
 
     NodeId currentNode() const;
     NodeId selectedNode() const;
@@ -120,9 +119,7 @@ private:
     DialogService& m_dialogs;
     StructurePage& m_page;
     QWidget* m_window;
-    FileDialogState& m_loadTreeDialog;
-    FileDialogState& m_saveTreeDialog;
-    FileDialogState& m_importDialog;
+    FileDialogs& m_files;
     QPersistentModelIndex m_current; // CurrentNode
     bool m_treeChanging = false;     // TreeChanging: set only through a scope while a handler runs
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/menu_tree.h"
-#include "ui/tree/visible_rows.h"
+#include "ui/controls/tree_view/visible_rows.h"
 
 #include <QAbstractItemView>
 #include <QElapsedTimer>

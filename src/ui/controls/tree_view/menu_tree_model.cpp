@@ -1,7 +1,6 @@
-#include "ui/tree/menu_tree_model.h"
+#include "ui/controls/tree_view/menu_tree_model.h"
 
-#include "ui/common/pictures.h"
-#include "ui/common/qt_text.h"
+#include "ui/controls/tree_view/node_pictures.h"
 
 #include <QMimeData>
 
@@ -80,8 +79,10 @@ QVariant MenuTreeModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-    case Qt::AccessibleTextRole:
-        return toQt(m_tree.text(node));
+    case Qt::AccessibleTextRole: {
+        const std::string_view text = m_tree.text(node);
+        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    }
     case Qt::DecorationRole:
         return m_icons[static_cast<std::size_t>(nodeIcon(m_tree, node, false))];
     default:

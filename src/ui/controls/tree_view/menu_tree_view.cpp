@@ -1,7 +1,7 @@
-#include "ui/tree/menu_tree_view.h"
+#include "ui/controls/tree_view/menu_tree_view.h"
 
-#include "ui/tree/menu_tree_accessible.h"
-#include "ui/tree/menu_tree_model.h"
+#include "ui/controls/tree_view/menu_tree_accessible.h"
+#include "ui/controls/tree_view/menu_tree_model.h"
 
 #include <QAccessible>
 #include <QApplication>

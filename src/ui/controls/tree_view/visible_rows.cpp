@@ -1,4 +1,4 @@
-#include "ui/tree/visible_rows.h"
+#include "ui/controls/tree_view/visible_rows.h"
 
 #include <algorithm>
 #include <cassert>

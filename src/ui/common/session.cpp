@@ -1,6 +1,6 @@
-#include "ui/tree/session.h"
+#include "ui/common/session.h"
 
-#include "ui/tree/menu_tree_model.h"
+#include "ui/controls/tree_view/menu_tree_model.h"
 
 #include <QScopeGuard>
 #include <QUndoCommand>
