@@ -11,9 +11,9 @@
  * Nothing else on the page is touched. The menu follows the WAI-ARIA menubar pattern: Tab reaches
  * it, the arrow keys, Home, End, Enter, Space, Escape and typed letters move through it.
  *
- * The file reads in five sections: the parameters, the items, drawing the menu bar, its popups and
- * its keyboard. The first two are plain functions that need no page; Node loads them for the tests (the end of
- * the file hands them over when there is no window).
+ * The file reads in six sections: the parameters, the items, the page the reader is on, drawing the
+ * menu bar, its popups and its keyboard. The first three are plain functions that need no page; Node
+ * loads them for the tests (the end of the file hands them over when there is no window).
  *
  * Written for Tarvinex. Plain JavaScript, no dependencies, no build step.
  */
@@ -196,6 +196,7 @@
             level, depth: 0, body, parsed: false, label: '', link: '', target: '', image: '',
             sep: body.length < 24 && /^\s*-[\s,]*$/.test(body),
             children: null, items: null, parent: null, el: null, li: null, popup: null, built: 0,
+            at: 0, current: null,
         };
     }
 
@@ -238,13 +239,18 @@
 
     // The "menuItems" value: one "{...}" entry per item, in tree order. An entry left open ends
     // where the next one begins; text between entries is ignored.
+    // Each entry keeps where it begins in the text (after its brace).
     function parseEntries(text) {
         const pieces = (text || '').split('{');
         const entries = [];
+        let at = pieces[0].length + 1;
         for (let i = 1; i < pieces.length; i++) {
             const piece = pieces[i];
             const close = piece.indexOf('}');
-            entries.push(scanEntry(close >= 0 ? piece.slice(0, close) : piece));
+            const entry = scanEntry(close >= 0 ? piece.slice(0, close) : piece);
+            entry.at = at;
+            entries.push(entry);
+            at += piece.length + 1;
         }
         return entries;
     }
@@ -311,12 +317,131 @@
         entry.label = item.label.trim() ? item.label : fileTitle(item.image) || item.link;
         entry.link = item.link;
         entry.target = item.target;
+        // The entry is the link of an item that leads to the page; the item is on its path.
+        if (item.current === 'page') entry.current = 'page';
         return entry;
     }
 
     function fileTitle(path) {
         const name = path.split(/[\\/:]/).pop() || path;
         return name.replace(/\.[^.]*$/, '');
+    }
+
+    // ==== The page the reader is on ==========================================================
+
+    // The item whose link leads to the page that shows the menu is marked aria-current="page",
+    // and the items above it on its path aria-current="true". Only the first such item in the
+    // tree's order counts.
+
+    const PAGE_SCHEME = /^(https?|file):$/;
+    const INDEX_PAGE = /\/index\.html?$/;
+
+    // An address as links are compared with the page: without its fragment, an empty query as
+    // none, and a folder's index page as the folder. '' where no link leads: a scheme other than
+    // http, https and file (javascript:, mailto:, ...) or no address at all.
+    function pageAddress(text, base) {
+        let url;
+        try {
+            url = new URL(text, base);
+        } catch (e) {
+            return '';
+        }
+        if (!PAGE_SCHEME.test(url.protocol)) return '';
+        url.hash = '';
+        if (!url.search) url.search = '';
+        const index = INDEX_PAGE.exec(url.pathname);
+        if (index) url.pathname = url.pathname.slice(0, index.index + 1);
+        return url.href;
+    }
+
+    // Where an item's link leads, against base, as pageAddress gives it. A link to a place on
+    // the page itself ("#contact", or the "#" of an item that only opens its submenu) leads to
+    // no page.
+    function linkAddress(link, base) {
+        const text = (link || '').replace(/^[\0- ]+/, '');
+        if (!text || text.charCodeAt(0) === 35 /* # */) return '';
+        return pageAddress(text, base);
+    }
+
+    // Where a link that leads to the page at address may be in the menu's text: the page's file
+    // name as typed (not escaped); for a folder, a link that ends in the folder's name and a
+    // slash, in "./", "." or "..", or that names an index page, and for the site's root folder
+    // a link "/" or a site's address alone ("https://example.com"); and wherever an escape, a
+    // tab or a line break (which addresses drop) or a query alone ("?lang=de") leaves it to the
+    // address parser. Every link that leads to the page is found; few others are.
+    const LINK_END = '[\\s\\0-\\x1f]*(?:[,?#{}\\n]|$)';
+    const QUERY_ALONE = ',[\\s\\0-\\x1f]*\\?';
+
+    function linkPattern(address, text) {
+        const path = new URL(address).pathname;
+        const folder = path.endsWith('/');
+        const segments = path.split('/');
+        let name = segments[segments.length - (folder ? 2 : 1)];
+        try {
+            name = decodeURIComponent(name);
+        } catch (e) {
+            // A name that is no valid escape stays as it is: only a link with a "%" can match it.
+        }
+        name = name.replace(/[.*+?^${}()|[\]\\/]/g, '\\$&');
+        const parts = [];
+        if (!folder) {
+            parts.push(name);
+        } else {
+            parts.push('\\.' + LINK_END, '(?:' + (name ? name + '|' : '') + '\\.)[/\\\\]' + LINK_END, 'index\\.htm');
+            if (!name) parts.push('[,\\s][/\\\\]' + LINK_END, '[/\\\\]{2}[^/\\\\,?#{}\\n]*[/\\\\]?' + LINK_END);
+        }
+        // The rarer ones only where the text has their characters at all: each look for one
+        // character is far quicker than a part more in the search.
+        const has = (c) => text.indexOf(c) >= 0;
+        if (has(':')) parts.push(':' + LINK_END); // "http:" alone is the page's own address
+        if (has('%') || has('\t') || has('\r')) parts.push('[%\\t\\r]');
+        if (has('?') && new RegExp(QUERY_ALONE).test(text)) parts.push(QUERY_ALONE);
+        return new RegExp(parts.join('|'), 'g');
+    }
+
+    // The index of the entry whose text holds position at of the menu's text; -1 before the first.
+    function entryAt(entries, at) {
+        let low = 0;
+        let high = entries.length - 1;
+        if (!entries.length || at < entries[0].at) return -1;
+        while (low < high) {
+            const mid = (low + high + 1) >> 1;
+            if (entries[mid].at <= at) low = mid;
+            else high = mid - 1;
+        }
+        return low;
+    }
+
+    // Marks the first entry whose link leads to the page at pageUrl (links resolved against
+    // base) and the items above it; returns it, or null. text is the menu's text the entries
+    // were read from: one search through it finds the few entries whose links are resolved.
+    function markCurrent(text, entries, pageUrl, base) {
+        const address = pageAddress(pageUrl);
+        if (!address || !entries.length) return null;
+        const pattern = linkPattern(address, text);
+        pattern.lastIndex = entries[0].at;
+        for (let found = pattern.exec(text); found; found = pattern.exec(text)) {
+            const index = entryAt(entries, found.index);
+            const entry = entries[index];
+            const within = found.index < entry.at + entry.level + entry.body.length;
+            if (within && !entry.sep && linkAddress(fields(entry).link, base) === address) {
+                entry.current = 'page';
+                for (let up = entry.parent; up && up.depth >= 0; up = up.parent) up.current = 'true';
+                return entry;
+            }
+            // One look at each entry.
+            if (index + 1 >= entries.length) break;
+            pattern.lastIndex = entries[index + 1].at;
+        }
+        return null;
+    }
+
+    // The aria-current of an item as drawn. An item that leads to the page but opens a submenu
+    // hands the mark to the entry that carries its link at the top of that submenu, and is on
+    // the path itself.
+    function currentOf(node) {
+        if (node.current === 'page' && !node.ownPage && hasSubmenu(node)) return 'true';
+        return node.current;
     }
 
     // ==== Drawing the menu bar ===============================================================
@@ -391,6 +516,28 @@ li { display: block; margin: 0; padding: 0; }
     text-shadow: var(--ts-hi);
 }
 .item:focus-visible { outline: 2px solid var(--fg-hi); outline-offset: -4px; }
+/* The page the reader is on: a bar in the text's colour along its item and the items above it,
+   under a button of a horizontal bar and at the start of any other item. A shape, so it does not
+   rest on colour, and apart from the focus ring and the highlight, which it shows with. */
+.item[aria-current] { position: relative; }
+.item[aria-current]::after {
+    content: '';
+    position: absolute;
+    pointer-events: none;
+    top: 3px;
+    bottom: 3px;
+    left: 1px;
+    border: 0 solid currentColor;
+    border-left-width: 3px;
+}
+.bar:not(.vertical) > li > .item[aria-current]::after {
+    top: auto;
+    bottom: 1px;
+    left: 3px;
+    right: 3px;
+    border-left-width: 0;
+    border-bottom-width: 3px;
+}
 .label { flex: 1 1 auto; min-width: 0; overflow: hidden; text-overflow: ellipsis; text-align: var(--align); }
 .image { vertical-align: middle; margin-right: 0.3em; }
 .arrow { flex: none; width: 0.55em; height: 0.55em; overflow: visible; }
@@ -468,6 +615,8 @@ li { display: block; margin: 0; padding: 0; }
     .item:hover, .item:focus { color: HighlightText; background-color: Highlight; }
     .item:focus-visible { outline: 2px solid HighlightText; outline-offset: -4px; }
     .arrow .lit, .arrow .shade { stroke: none; }
+    .item[aria-current]::after { forced-color-adjust: none; border-color: CanvasText; }
+    .item[aria-current]:hover::after, .item[aria-current]:focus::after { border-color: HighlightText; }
 }
 
 /* Narrow screens: the bar stacks its items and submenus open in place, below their item. */
@@ -486,6 +635,14 @@ li { display: block; margin: 0; padding: 0; }
         box-shadow: none;
     }
     .arrow.right { transform: rotate(90deg); }
+    .bar:not(.vertical) > li > .item[aria-current]::after {
+        top: 3px;
+        bottom: 3px;
+        left: 1px;
+        right: auto;
+        border-bottom-width: 0;
+        border-left-width: 3px;
+    }
     .bar > .separator { margin: 3px 2px; border: 0; border-top: 1px solid var(--dark); border-bottom: 1px solid var(--light); }
 }
 `;
@@ -568,6 +725,7 @@ li { display: block; margin: 0; padding: 0; }
             const entries = parseEntries(this.settings.menuItems);
             this.itemCount = entries.length;
             this.root = buildTree(entries);
+            this.current = markCurrent(this.settings.menuItems, entries, document.URL, document.baseURI);
             this.hoverTimer = 0;
             this.leaveTimer = 0;
             this.hovered = null;
@@ -738,6 +896,8 @@ li { display: block; margin: 0; padding: 0; }
                 a.setAttribute('aria-expanded', 'false');
                 if (this.settings.arrows) a.appendChild(this.arrow(inBar && horizontal));
             }
+            const current = currentOf(node);
+            if (current) a.setAttribute('aria-current', current);
             const tip = this.tipOf(node);
             if (tip) a.title = tip;
             li.appendChild(a);
@@ -1263,6 +1423,7 @@ li { display: block; margin: 0; padding: 0; }
                 isMenuApplet, paramValue, readParams, flag, colour, shade, font, dimension, resourceUrl,
                 cssUrl, readSettings, DEFAULT_COLOURS, DEFAULT_LABEL,
                 scanEntry, fields, parseEntries, buildTree, itemsOf, ownPageEntry, fileTitle,
+                pageAddress, linkAddress, markCurrent, currentOf,
             };
         }
         return;

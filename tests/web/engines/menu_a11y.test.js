@@ -1,7 +1,7 @@
 // The menu for every reader, in one engine (TARVINEX_ENGINE: chromium, firefox or webkit): the
 // keyboard path to a parent's link, the thin separator, the status text said once, names for
-// people, forced colours, the plain links list, and no violations found by axe-core. One browser
-// for all the cases of the engine.
+// people, forced colours, the mark of the page you are on, the plain links list, and no
+// violations found by axe-core. One browser for all the cases of the engine.
 'use strict';
 
 const { describe, it, before, after, afterEach } = require('node:test');
@@ -23,19 +23,49 @@ function installHelpers() {
         bar: () => root().querySelector('[role="menubar"]'),
         // The nth item (from 0) whose text is label.
         item: (label, nth = 0) => items().filter((e) => e.textContent === label)[nth] || null,
-        // Where the focus is: the item's text and the items whose submenus hold it, outermost first.
-        focusPath() {
+        // An item's text after the texts of the items whose submenus hold it, outermost first.
+        pathOf(item) {
             const path = [];
-            for (let el = root().activeElement; el; ) {
+            for (let el = item; el; ) {
                 path.unshift(el.textContent);
                 const menu = el.closest('[role="menu"]');
                 el = menu ? menu.parentElement.querySelector(':scope > [role="menuitem"]') : null;
             }
             return path.join(' > ');
         },
+        // Where the focus is, as a path.
+        focusPath: () => T.pathOf(root().activeElement),
         expanded: () => items().filter((e) => e.getAttribute('aria-expanded') === 'true').map((e) => e.textContent),
+        // Builds every submenu, shown or not, so that all items are in the page.
+        buildAll() {
+            const bar = window.apMenu.menus[0];
+            const walk = (node) => {
+                for (const child of node.children || []) {
+                    if (!child.el || !child.el.hasAttribute('aria-haspopup')) continue;
+                    bar.popups.popupOf(child);
+                    bar.popups.finish(child);
+                    walk(child);
+                }
+            };
+            walk(bar.root);
+        },
     };
     return true;
+}
+
+// Run in a page: the rules of the menu's style sheet for forced colours, as [selector, style].
+function forcedColourRules() {
+    const root = T.root();
+    const sheets = root.adoptedStyleSheets && root.adoptedStyleSheets.length
+        ? root.adoptedStyleSheets : Array.from(root.querySelectorAll('style'), (s) => s.sheet);
+    const found = [];
+    for (const sheet of sheets) {
+        for (const rule of sheet.cssRules) {
+            if (!rule.media || !/forced-colors\s*:\s*active/.test(rule.media.mediaText)) continue;
+            for (const inner of rule.cssRules) found.push([inner.selectorText, inner.style.cssText.toLowerCase()]);
+        }
+    }
+    return found;
 }
 
 // Asks check() until it answers something true, and returns that; what() names the wait.
@@ -243,19 +273,7 @@ describe(`the menu for every reader in ${ENGINE}`, () => {
     it('forced colours show the highlighted and the open item in system colours', async () => {
         await load({ settings: READABLE });
         // The style sheet's rules for forced colours (in every engine).
-        const rules = await engine.run(() => {
-            const root = T.root();
-            const sheets = root.adoptedStyleSheets && root.adoptedStyleSheets.length
-                ? root.adoptedStyleSheets : Array.from(root.querySelectorAll('style'), (s) => s.sheet);
-            const found = [];
-            for (const sheet of sheets) {
-                for (const rule of sheet.cssRules) {
-                    if (!rule.media || !/forced-colors\s*:\s*active/.test(rule.media.mediaText)) continue;
-                    for (const inner of rule.cssRules) found.push([inner.selectorText, inner.style.cssText.toLowerCase()]);
-                }
-            }
-            return found;
-        });
+        const rules = await engine.run(forcedColourRules);
         const ruleFor = (selector) => rules.filter(([s]) => s.includes(selector)).map(([, css]) => css).join(' ');
         assert.match(ruleFor(':focus'), /background-color: highlight/);
         assert.match(ruleFor(':focus'), /(^|[^-])color: highlighttext/);
@@ -327,21 +345,135 @@ describe(`the menu for every reader in ${ENGINE}`, () => {
             [['Home', 'Products', 'About', 'Tom\'s "Best" & Co'], 'none']);
     });
 
-    it('axe-core finds no violations on a closed and an open menu and on the plain links', async () => {
+    // axe-core on the page as it is now finds no violations.
+    async function check(what) {
         const axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
-        const check = async (what) => {
-            await engine.run((source) => {
-                if (window.axe) return;
-                const script = document.createElement('script');
-                script.textContent = source;
-                document.head.appendChild(script);
-            }, axeSource);
-            const violations = await engine.run(async () => {
-                const result = await window.axe.run(document, { resultTypes: ['violations'] });
-                return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
-            });
-            assert.deepEqual(violations, [], what);
-        };
+        await engine.run((source) => {
+            if (window.axe) return;
+            const script = document.createElement('script');
+            script.textContent = source;
+            document.head.appendChild(script);
+        }, axeSource);
+        const violations = await engine.run(async () => {
+            const result = await window.axe.run(document, { resultTypes: ['violations'] });
+            return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+        });
+        assert.deepEqual(violations, [], what);
+    }
+
+    // The site's menu as the user types it (links from the site's folder), written for a page
+    // depth folders down as publishing writes it: "../" before each link within the site.
+    function siteTree(depth) {
+        const up = '../'.repeat(depth);
+        return [
+            [0, `Home[Start],${up}index.htm`],
+            [0, 'Top[Oben],#'],
+            [0, `Products[Produkte],${up}products.htm`],
+            [1, `Software[Software],${up}soft.htm`],
+            [1, `Support[Hilfe],${up}support.htm`],
+            [0, 'Help[Hilfe]'],
+            [1, `Docs[Doku],${up}docs/`],
+            [2, `API[API],${up}docs/api/`],
+            [2, `Guide[Leitfaden],${up}docs/guide.htm#start`],
+            [0, `About[Info],${up}about.htm`],
+            [0, 'Mail[Post],mailto:info@example.com'],
+        ];
+    }
+
+    // Run in a page: every item of the menu, submenus built, with its aria-current and its mark
+    // (the bar along it), as [path, aria-current, mark]; mark is null for an item without one.
+    function marks() {
+        T.buildAll();
+        return T.items().map((e) => {
+            const bar = getComputedStyle(e, '::after');
+            const edge = ['Left', 'Bottom'].find((side) => parseFloat(bar[`border${side}Width`]) > 0);
+            const mark = bar.content === 'none' || bar.content === 'normal' || !edge ? null : {
+                edge, width: bar[`border${edge}Width`], style: bar[`border${edge}Style`],
+                textColour: bar[`border${edge}Color`] === getComputedStyle(e).color,
+            };
+            return [T.pathOf(e), e.getAttribute('aria-current'), mark];
+        });
+    }
+
+    it('the item that leads to the page and the items above it are marked, in pages at any depth', async () => {
+        const bottom = { edge: 'Bottom', width: '3px', style: 'solid', textColour: true };
+        const left = { edge: 'Left', width: '3px', style: 'solid', textColour: true };
+        const helpDocs = [['Help', 'true', bottom], ['Help > Docs', 'true', left]];
+        // The links as a person writes them in a page of docs/api/: the page itself as index.htm.
+        const byHand = siteTree(2).map(([level, text]) => [level, text.replace('../../docs/api/', 'index.htm')]);
+        // Each row: the page in the site's folder, the tree, the items that carry aria-current.
+        const rows = [
+            // A page no item leads to.
+            ['shop/other.htm', siteTree(1), []],
+            ['index.htm', siteTree(0), [['Home', 'page', bottom]]],
+            ['products.htm', siteTree(0), [['Products', 'true', bottom], ['Products > Products', 'page', left]]],
+            ['docs/index.htm', siteTree(1), [...helpDocs, ['Help > Docs > Docs', 'page', left]]],
+            ['docs/guide.htm', siteTree(1), [...helpDocs, ['Help > Docs > Guide', 'page', left]]],
+            ['docs/api/index.htm', siteTree(2), [...helpDocs, ['Help > Docs > API', 'page', left]]],
+            ['docs/api/index.htm', byHand, [...helpDocs, ['Help > Docs > API', 'page', left]]],
+        ];
+        for (const [page, tree, expected] of rows) {
+            await load({ tree, page, settings: READABLE });
+            const items = await engine.run(marks);
+            const what = `${page}: ${JSON.stringify(tree.map(([, text]) => text.split(',')[1]))}`;
+            assert.deepEqual(items.filter(([, current]) => current !== null), expected, what);
+            // Every other item has neither the attribute nor the mark.
+            assert.deepEqual(items.filter(([, current, mark]) => current === null && mark !== null), [], what);
+            assert.equal(items.length, 13, what);
+        }
+
+        // The path open down to the page of the last row: nothing for axe-core to find.
+        await engine.run(() => T.item('Help').focus());
+        await engine.press('ArrowDown', 'ArrowRight', 'ArrowDown');
+        assert.equal(await engine.run(() => T.focusPath()), 'Help > Docs > API');
+        await check('the open path to the page');
+    });
+
+    it('the mark shows in forced colours, in the system\'s colours', async () => {
+        await load({ tree: siteTree(1), page: 'docs/guide.htm', settings: READABLE });
+        const rules = await engine.run(forcedColourRules);
+        const ruleFor = (selector) => rules.filter(([s]) => s.includes(selector)).map(([, css]) => css).join(' ');
+        assert.match(ruleFor('[aria-current]::after'), /border-color: canvastext/);
+        assert.match(ruleFor('[aria-current]:focus::after'), /border-color: highlighttext/);
+
+        if (ENGINE !== 'chromium') return; // only Chromium emulates forced colours
+        await engine.forcedColours(true);
+        try {
+            // The bar button on the path, and the item under it once the focus is on it.
+            const look = (label, edge) => engine.run((label, edge) => {
+                const probe = document.createElement('div');
+                probe.style.cssText = 'forced-color-adjust: none; color: CanvasText; background-color: HighlightText';
+                document.body.appendChild(probe);
+                const system = { CanvasText: getComputedStyle(probe).color, HighlightText: getComputedStyle(probe).backgroundColor };
+                probe.remove();
+                const bar = getComputedStyle(T.item(label), '::after');
+                const colour = Object.keys(system).filter((name) => system[name] === bar[`border${edge}Color`]);
+                return [T.focusPath(), bar[`border${edge}Width`], bar[`border${edge}Style`], ...colour];
+            }, label, edge);
+            assert.deepEqual(await look('Help', 'Bottom'), ['', '3px', 'solid', 'CanvasText']);
+            await engine.run(() => T.item('Help').focus());
+            await engine.press('ArrowDown');
+            assert.deepEqual(await look('Docs', 'Left'), ['Help > Docs', '3px', 'solid', 'HighlightText']);
+        } finally {
+            await engine.forcedColours(false);
+        }
+    });
+
+    it('the plain links list keeps what it says; the bar shows its own mark', async () => {
+        // A list that marks another page than the one it is on (a page copied from another).
+        const edit = (html) => html.replace('<a href="about.htm">', '<a href="about.htm" aria-current="page">');
+        const listMarks = () => Array.from(document.querySelectorAll('applet a'),
+            (a) => [a.getAttribute('href'), a.getAttribute('aria-current')]).filter(([, current]) => current !== null);
+        for (const script of [true, false]) {
+            await load({ tree: siteTree(0), page: 'products.htm', settings: { IncludePlainLinks: 1 }, edit, script });
+            assert.deepEqual(await engine.run(listMarks), [['about.htm', 'page']], `script ${script}`);
+            if (!script) continue;
+            const bar = (await engine.run(marks)).filter(([, current]) => current !== null).map(([path, current]) => [path, current]);
+            assert.deepEqual(bar, [['Products', 'true'], ['Products > Products', 'page']]);
+        }
+    });
+
+    it('axe-core finds no violations on a closed and an open menu and on the plain links', async () => {
         await load({ settings: { ...READABLE, IncludePlainLinks: 1 } });
         await check('closed menu');
         await engine.run(() => T.item('Products').focus());

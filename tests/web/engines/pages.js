@@ -34,20 +34,22 @@ class Pages {
     }
 
     // Writes the tree file and runs tarvinex-cli generate with the settings (on top of Default
-    // Settings when defaults is set) and the page around the applet; puts apmenu.js and the
-    // extra files beside the page. probe: a script that runs in the head, before the page's own
-    // (an engine's pageProbe). Returns the page's file URL.
+    // Settings when defaults is set) and the page around the applet; puts apmenu.js beside the
+    // page and the extra files into the site's folder. page: where the page lies in the site's
+    // folder; edit: a change to the page's text after it was made. probe: a script that runs in
+    // the head, before the page's own (an engine's pageProbe). Returns the page's file URL.
     make({ tree = WORKED_TREE, settings = {}, params = null, script = true, defaults = false,
-        language = 1, extraFiles = {}, probe = '' } = {}) {
-        const folder = path.join(this.root, `page${++this.count}`);
-        fs.mkdirSync(folder);
+        language = 1, extraFiles = {}, probe = '', page: where = 'index.htm', edit = null } = {}) {
+        const site = path.join(this.root, `page${++this.count}`);
+        const page = path.join(site, where);
+        const folder = path.dirname(page);
+        fs.mkdirSync(folder, { recursive: true });
         const treeFile = path.join(folder, 'menu.txt');
         fs.writeFileSync(treeFile, tree.map(([level, text]) => '\t'.repeat(level) + text + '\r\n').join(''));
         const pre = path.join(folder, 'pre.txt');
         const post = path.join(folder, 'post.txt');
         fs.writeFileSync(pre, pageHead(probe));
         fs.writeFileSync(post, PAGE_FOOT);
-        const page = path.join(folder, 'index.htm');
         const args = ['generate', '--tree', treeFile, '--lang', String(language), '--pre', pre,
             '--post', post, '--set', 'IncludeBasicHTML=1', '--set', `IncludeMenuScript=${script ? 1 : 0}`,
             '-o', page];
@@ -60,8 +62,12 @@ class Pages {
         }
         // Standard error holds the contrast warning of most pages; a failure shows it.
         execFileSync(CLI, args, { stdio: ['ignore', 'ignore', 'pipe'] });
+        if (edit) fs.writeFileSync(page, edit(fs.readFileSync(page, 'utf8')));
         if (script) execFileSync(CLI, ['script', '-o', folder]);
-        for (const [name, text] of Object.entries(extraFiles)) fs.writeFileSync(path.join(folder, name), text);
+        for (const [name, text] of Object.entries(extraFiles)) {
+            fs.mkdirSync(path.dirname(path.join(site, name)), { recursive: true });
+            fs.writeFileSync(path.join(site, name), text);
+        }
         return pathToFileURL(page).href;
     }
 
