@@ -47,6 +47,8 @@ GumboTag gumboTag(HtmlTag tag) {
         return GUMBO_TAG_OL;
     case HtmlTag::Param:
         return GUMBO_TAG_PARAM;
+    case HtmlTag::Script:
+        return GUMBO_TAG_SCRIPT;
     case HtmlTag::Ul:
         return GUMBO_TAG_UL;
     case HtmlTag::Other:

@@ -20,7 +20,7 @@
 namespace tarvinex {
 
 // The elements the imports look for by name; every other element is Other.
-enum class HtmlTag { Other, A, Applet, Hr, Img, Li, Menu, Nav, Object, Ol, Param, Ul };
+enum class HtmlTag { Other, A, Applet, Hr, Img, Li, Menu, Nav, Object, Ol, Param, Script, Ul };
 
 // A node of a document (an element, a text, a comment): a handle that is valid while its
 // document lives. A default handle is no node.
