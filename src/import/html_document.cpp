@@ -183,6 +183,11 @@ std::vector<HtmlNode> children(HtmlNode node) {
     return out;
 }
 
+bool isTemplate(HtmlNode node) {
+    const GumboNode* n = gumboNode(node);
+    return n && n->type == GUMBO_NODE_TEMPLATE;
+}
+
 bool isElement(HtmlNode node, HtmlTag tag) {
     const GumboNode* n = gumboNode(node);
     return n && n->type == GUMBO_NODE_ELEMENT && tag != HtmlTag::Other &&

@@ -63,6 +63,8 @@ std::vector<HtmlNode> menuApplets(const HtmlDocument& document) {
     std::vector<HtmlNode> byCode;
     std::vector<HtmlNode> withItems;
     forEachElement(document.root(), [&](HtmlNode n) {
+        if (isTemplate(n))
+            return false; // inert
         if (!isElement(n, HtmlTag::Applet))
             return true;
         if (isMenuCode(attribute(n, "code")))

@@ -17,7 +17,8 @@
 namespace tarvinex {
 
 // The applets of the page that hold a menu, in document order: those whose code is apPopupMenu
-// (with or without ".class"), or, when none is, those with a "menuItems" parameter.
+// (with or without ".class"), or, when none is, those with a "menuItems" parameter. Applets in a
+// <template> are inert and do not count.
 std::vector<HtmlNode> menuApplets(const HtmlDocument& document);
 // The first of the applets, or the first whose name attribute is name when name is not empty; no
 // node when there is none.
