@@ -1,6 +1,7 @@
 #include "import/menu_block.h"
 
 #include "codegen/menu_script.h"
+#include "import/markup_limits.h"
 
 #include <algorithm>
 
@@ -34,16 +35,6 @@ std::string_view trimmed(std::string_view text, bool (*space)(char)) {
     return text;
 }
 
-// The code of the menu applet, with or without ".class".
-bool isMenuCode(std::optional<std::string_view> code) {
-    if (!code)
-        return false;
-    std::string c = lowered(trimmed(*code, isBlank));
-    if (c.size() > 6 && c.compare(c.size() - 6, 6, ".class") == 0)
-        c.resize(c.size() - 6);
-    return c == "appopupmenu";
-}
-
 bool hasMenuItems(HtmlNode applet) {
     const std::vector<HtmlNode> params = appletParams(applet);
     return std::any_of(params.begin(), params.end(),
@@ -51,6 +42,25 @@ bool hasMenuItems(HtmlNode applet) {
 }
 
 } // namespace
+
+bool isMenuCode(std::string_view code) {
+    std::string c = lowered(trimmed(code, isBlank));
+    if (c.size() > 6 && c.compare(c.size() - 6, 6, ".class") == 0)
+        c.resize(c.size() - 6);
+    return c == "appopupmenu";
+}
+
+std::size_t scriptLineStart(std::string_view text, std::size_t at) {
+    while (at < text.size() && isBlank(text[at]))
+        ++at;
+    if (at < text.size() && text[at] == '\r')
+        at += text.compare(at, 2, "\r\n") == 0 ? 2 : 1;
+    else if (at < text.size() && text[at] == '\n')
+        ++at;
+    while (at < text.size() && isBlank(text[at]))
+        ++at;
+    return at;
+}
 
 bool namesMenuScript(std::string_view src) {
     src = trimmed(src, isSpace);
@@ -67,7 +77,7 @@ std::vector<HtmlNode> menuApplets(const HtmlDocument& document) {
             return false; // inert
         if (!isElement(n, HtmlTag::Applet))
             return true;
-        if (isMenuCode(attribute(n, "code")))
+        if (const auto code = attribute(n, "code"); code && isMenuCode(*code))
             byCode.push_back(n);
         else if (byCode.empty() && hasMenuItems(n))
             withItems.push_back(n);
@@ -135,15 +145,7 @@ MenuBlockPlace menuBlockPlace(const HtmlDocument& document, HtmlNode applet) {
 
     // The script line: blanks, at most one line end, blanks, then the script element.
     const std::string_view text = document.text();
-    std::size_t at = place.end;
-    while (at < text.size() && isBlank(text[at]))
-        ++at;
-    if (at < text.size() && text[at] == '\r')
-        at += text.compare(at, 2, "\r\n") == 0 ? 2 : 1;
-    else if (at < text.size() && text[at] == '\n')
-        ++at;
-    while (at < text.size() && isBlank(text[at]))
-        ++at;
+    const std::size_t at = scriptLineStart(text, place.end);
     if (at >= text.size() || text[at] != '<')
         return place;
     forEachElement(document.root(), [&](HtmlNode n) {
@@ -164,6 +166,13 @@ MenuBlockPlace menuBlockPlace(const HtmlDocument& document, HtmlNode applet) {
 }
 
 std::optional<MenuBlockPlace> findMenuBlock(std::string_view text, std::string_view name) {
+    checkMarkupLimits(text);
+    if (const std::optional<ScannedMenuBlock> scanned = scanMenuBlock(text, name))
+        return scanned->block;
+    return parsedMenuBlock(text, name);
+}
+
+std::optional<MenuBlockPlace> parsedMenuBlock(std::string_view text, std::string_view name) {
     const HtmlDocument document{std::string(text)};
     const HtmlNode applet = chooseMenuApplet(menuApplets(document), name);
     if (!applet)

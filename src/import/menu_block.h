@@ -13,6 +13,16 @@
 //
 //   page text -> HtmlDocument -> the menu applets -> the one chosen (the first, or the one of a
 //   name) -> its block: the applet element, and the menu script line right after it
+//
+// findMenuBlock gives the parser's answer for every page, and for most pages finds it without the
+// parser, whose tree of a page takes ten times as long to make as the page takes to read: one
+// pass over the text (menu_block_scan.cpp) cuts it into tokens as the parser's tokenizer does
+// (tags and their attributes, comments, doctypes, scripts, styles and the other raw texts) and
+// answers while the page keeps to what the pass follows: at most one applet, no <template>,
+// <select>, <noscript>, frames, SVG or MathML, no "<!--" inside a script, and an applet that
+// holds parameters, a plain links list and comments and ends with its end tag. At the first
+// thing it does not follow it leaves the page to the parser. A fuzz target holds the two answers
+// together.
 
 namespace tarvinex {
 
@@ -54,5 +64,24 @@ MenuBlockPlace menuBlockPlace(const HtmlDocument& document, HtmlNode applet);
 // holds none. text: the page as UTF-8. Throws Error when the page's markup is past the limits
 // the parser keeps to (markup_limits.h).
 std::optional<MenuBlockPlace> findMenuBlock(std::string_view text, std::string_view name);
+
+// The same through the parser alone.
+std::optional<MenuBlockPlace> parsedMenuBlock(std::string_view text, std::string_view name);
+
+// The pass alone: the block, or no block when the page holds no menu applet (of that name); or
+// nothing at all when the page has markup the pass leaves to the parser. Does not check the
+// markup limits.
+struct ScannedMenuBlock {
+    std::optional<MenuBlockPlace> block;
+};
+std::optional<ScannedMenuBlock> scanMenuBlock(std::string_view text, std::string_view name);
+
+// Where the menu script line may begin after a block that ends at end: past blanks, at most one
+// line end and blanks again.
+std::size_t scriptLineStart(std::string_view text, std::size_t end);
+
+// Whether the applet code names the menu applet: apPopupMenu, with or without ".class", in any
+// case, blanks around it.
+bool isMenuCode(std::string_view code);
 
 } // namespace tarvinex
