@@ -91,7 +91,7 @@ double median(std::vector<double> values) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const int pairs = argc > 1 ? std::atoi(argv[1]) : 5;
+    const int pairs = std::max(1, argc > 1 ? std::atoi(argv[1]) : 5);
     const std::size_t pages = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 10000;
     const std::string cli = (fs::path(argv[0]).parent_path() / "tarvinex-cli").string();
 

@@ -1,7 +1,6 @@
 #include "import/menu_block.h"
 
 #include "codegen/menu_script.h"
-#include "import/markup_limits.h"
 
 #include <algorithm>
 
@@ -166,7 +165,6 @@ MenuBlockPlace menuBlockPlace(const HtmlDocument& document, HtmlNode applet) {
 }
 
 std::optional<MenuBlockPlace> findMenuBlock(std::string_view text, std::string_view name) {
-    checkMarkupLimits(text);
     if (const std::optional<ScannedMenuBlock> scanned = scanMenuBlock(text, name))
         return scanned->block;
     return parsedMenuBlock(text, name);

@@ -61,16 +61,16 @@ bool namesMenuScript(std::string_view src);
 MenuBlockPlace menuBlockPlace(const HtmlDocument& document, HtmlNode applet);
 
 // The block of the page's menu applet (the first, or the one named name): nothing when the page
-// holds none. text: the page as UTF-8. Throws Error when the page's markup is past the limits
-// the parser keeps to (markup_limits.h).
+// holds none. text: the page as UTF-8. Throws Error when the page is left to the parser and its
+// markup is past the limits the parser keeps to (markup_limits.h); the pass, which reads any page
+// in time proportional to its size, needs none.
 std::optional<MenuBlockPlace> findMenuBlock(std::string_view text, std::string_view name);
 
 // The same through the parser alone.
 std::optional<MenuBlockPlace> parsedMenuBlock(std::string_view text, std::string_view name);
 
 // The pass alone: the block, or no block when the page holds no menu applet (of that name); or
-// nothing at all when the page has markup the pass leaves to the parser. Does not check the
-// markup limits.
+// nothing at all when the page has markup the pass leaves to the parser.
 struct ScannedMenuBlock {
     std::optional<MenuBlockPlace> block;
 };

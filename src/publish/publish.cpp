@@ -51,7 +51,10 @@ std::string fileOf(const SitePlan& plan, std::string_view path) {
 
 // The page's new block in its encoding.
 std::string newBlock(const SiteBlocks& blocks, const PlannedPage& page) {
-    return page.encoding->encode(blocks.block(page.depth, page.currentItem, page.lineEnd));
+    std::string block = blocks.block(page.depth, page.currentItem, page.lineEnd);
+    if (page.encoding->name() == "UTF-8")
+        return block;
+    return page.encoding->encode(block);
 }
 
 } // namespace
@@ -242,7 +245,8 @@ PublishResult writePlan(const SitePlan& plan, const PublishProgressCallback& pro
             continue;
         }
         try {
-            SafeFileWriter writer(fileOf(plan, page.path), FileAccess::Usual, InPlaceWrite::Refused);
+            SafeFileWriter writer(fileOf(plan, page.path), FileAccess::Usual,
+                                  InPlaceWrite::Refused);
             writer.write(change->after);
             writer.commit();
             ++result.updated;

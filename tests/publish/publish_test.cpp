@@ -326,10 +326,14 @@ TEST(PublishTest, PagesThatCannotBeWrittenAreNamedAndTheOthersWritten) {
     site.put("a.htm", kHead + kOldBlock + kTail);
     site.put("locked.htm", kHead + kOldBlock + kTail);
     site.put("ro/page.htm", kHead + kOldBlock + kTail);
+    // A page nested past what the parser is given: the one pass reads it (as it reads any page
+    // in time proportional to its size), but one it leaves to the parser (here for its select
+    // box) is refused.
     std::string nested;
     for (int i = 0; i < 600; ++i)
         nested += "<div>";
-    site.put("deep.htm", kHead + nested + kOldBlock + kTail);
+    site.put("deep.htm", kHead + "<select></select>" + nested + kOldBlock + kTail);
+    site.put("deep_plain.htm", kHead + nested + kOldBlock + kTail);
     ::chmod(site.file("locked.htm").c_str(), 0444);
     ::chmod(site.file("a.htm").c_str(), 0640);
     ::chmod(site.file("ro").c_str(), 0555); // the page may be written, but not replaced
@@ -338,12 +342,14 @@ TEST(PublishTest, PagesThatCannotBeWrittenAreNamedAndTheOthersWritten) {
     EXPECT_EQ(actions(plan), (std::map<std::string, PageAction>{
                                  {"a.htm", PageAction::Update},
                                  {"deep.htm", PageAction::CannotRead},
+                                 {"deep_plain.htm", PageAction::Update},
                                  {"locked.htm", PageAction::CannotWrite},
                                  {"ro/page.htm", PageAction::CannotWrite},
                              }));
     const PublishResult result = writePlan(plan);
     ::chmod(site.file("ro").c_str(), 0755);
-    EXPECT_EQ(result.updated, 1u);
+    EXPECT_EQ(result.updated, 2u);
+    EXPECT_EQ(site.get("deep_plain.htm"), kHead + nested + block(0, -1) + kTail);
     ASSERT_EQ(result.failed.size(), 3u);
     EXPECT_EQ(result.failed[0].path, "deep.htm");
     EXPECT_NE(result.failed[0].reason.find("512"), std::string::npos) << result.failed[0].reason;
