@@ -329,7 +329,10 @@ PageEncoding::PageEncoding(std::string_view bytes) {
 }
 
 std::string PageEncoding::text(std::string_view bytes) const {
-    bytes.remove_prefix(std::min(m_markSize, bytes.size()));
+    return decode(bytes.substr(std::min(m_markSize, bytes.size())));
+}
+
+std::string PageEncoding::decode(std::string_view bytes) const {
     switch (m_kind) {
     case Kind::Utf8:
         return std::string(bytes);

@@ -33,6 +33,13 @@ public:
     // The page's text (after the mark) as UTF-8. Bytes of a UTF-8 page that are no valid UTF-8
     // stay as they are, as the parser takes them.
     std::string text(std::string_view bytes) const;
+    // A part of the page's bytes (not its start: no mark) as UTF-8, read from the encoding's
+    // first state.
+    std::string decode(std::string_view part) const;
+    // Whether the encoding reads each part of a page alone: UTF-8, Windows-1252 and the other
+    // encodings iconv reads without a shift state; for those with one, a part of the page may
+    // read otherwise from the first state than in its place.
+    bool readsPartsAlone() const { return m_kind != Kind::Iconv; }
     // Where the place at textOffset of text(bytes), the start of a character, is in bytes.
     std::size_t byteOffset(std::string_view bytes, std::size_t textOffset) const;
     // UTF-8 text in the page's encoding.

@@ -1,10 +1,10 @@
 #include "publish/publish.h"
 
 #include "codegen/menu_script.h"
-#include "import/menu_block.h"
 #include "io/error.h"
 #include "io/text_file.h"
 #include "io/write_access.h"
+#include "publish/page_block.h"
 #include "publish/site_address.h"
 #include "publish/site_blocks.h"
 #include "publish/site_walk.h"
@@ -18,17 +18,6 @@ namespace {
 
 std::uint64_t hashOf(std::string_view bytes) {
     return std::hash<std::string_view>{}(bytes);
-}
-
-// The page's line end: that of its first line; CR LF, as the generator writes, for a page of one
-// line.
-std::string lineEndOf(std::string_view text) {
-    const std::size_t end = text.find_first_of("\r\n");
-    if (end == std::string_view::npos)
-        return "\r\n";
-    if (text[end] == '\n')
-        return "\n";
-    return end + 1 < text.size() && text[end + 1] == '\n' ? "\r\n" : "\r";
 }
 
 std::string folderOf(const std::string& file) {
@@ -75,7 +64,7 @@ std::size_t SitePlan::count(PageAction action) const {
     return n;
 }
 
-SitePlan planSite(const PublishRequest& request) {
+SitePlan planSite(const PublishRequest& request, const PlanProgressCallback& progress) {
     if (!request.options || !request.tree)
         throw Error("Nothing to publish: no options or no menu tree");
     SiteListing listing = listSitePages(request.site);
@@ -86,6 +75,10 @@ SitePlan planSite(const PublishRequest& request) {
 
     plan.m_pages.reserve(listing.pages.size() + listing.passedOver.size());
     for (const SitePage& sitePage : listing.pages) {
+        if (progress && !progress(plan.m_pages.size(), listing.pages.size())) {
+            plan.m_cancelled = true;
+            return plan;
+        }
         PlannedPage page;
         page.path = sitePage.path;
         page.depth = sitePage.depth;
@@ -93,25 +86,17 @@ SitePlan planSite(const PublishRequest& request) {
             const std::string bytes = readWholeFile(sitePage.file);
             page.size = bytes.size();
             page.hash = hashOf(bytes);
-            const PageEncoding encoding(bytes);
-            const std::string converted = encoding.name() == "UTF-8" && encoding.markSize() == 0
-                                              ? std::string()
-                                              : encoding.text(bytes);
-            const std::string_view text =
-                converted.empty() && encoding.name() == "UTF-8" && encoding.markSize() == 0
-                    ? std::string_view(bytes)
-                    : std::string_view(converted);
-            const std::optional<MenuBlockPlace> place = findMenuBlock(text, request.appletName);
-            if (!place) {
+            const std::optional<PageBlock> found = findPageBlock(bytes, request.appletName);
+            if (!found) {
                 page.action = PageAction::NoMenu;
                 plan.m_pages.push_back(std::move(page));
                 continue;
             }
-            page.lineEnd = lineEndOf(text);
+            page.lineEnd = found->lineEnd;
             page.currentItem = blocks.currentItem(sitePathOfFile(page.path));
-            page.blockBegin = encoding.byteOffset(bytes, place->begin);
-            page.blockEnd = encoding.byteOffset(bytes, place->end);
-            page.encoding = encoding;
+            page.blockBegin = found->begin;
+            page.blockEnd = found->end;
+            page.encoding = found->encoding;
             blocks.prepare(page.depth);
             const std::string block = newBlock(blocks, page);
             if (std::string_view(bytes).substr(page.blockBegin, page.blockEnd - page.blockBegin) ==
@@ -176,11 +161,9 @@ std::optional<PageChange> pageChange(const SitePlan& plan, const PlannedPage& pa
     }
     if (change.before.size() != page.size || hashOf(change.before) != page.hash)
         return std::nullopt;
-    const std::string_view before = change.before;
-    change.after.reserve(before.size() + (page.blockEnd - page.blockBegin) / 8);
-    change.after.append(before.substr(0, page.blockBegin));
-    change.after.append(newBlock(PlanAccess::blocks(plan), page));
-    change.after.append(before.substr(page.blockEnd));
+    change.after =
+        replacePageBlock(change.before, {page.blockBegin, page.blockEnd, {}, *page.encoding},
+                         newBlock(PlanAccess::blocks(plan), page));
     return change;
 }
 
@@ -213,6 +196,11 @@ PublishResult plannedResult(const SitePlan& plan) {
 }
 
 PublishResult writePlan(const SitePlan& plan, const PublishProgressCallback& progress) {
+    if (plan.cancelled()) {
+        PublishResult result;
+        result.cancelled = true;
+        return result;
+    }
     PublishResult result = plannedResult(plan);
     result.updated = 0;
     result.scriptWritten = false;

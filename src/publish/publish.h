@@ -76,6 +76,10 @@ enum class ScriptAction {
     CannotWrite, // it is missing or different and cannot be written
 };
 
+// Called after each page is read, with how many are read and how many the site has; returns
+// false to stop.
+using PlanProgressCallback = std::function<bool(std::size_t pagesRead, std::size_t pages)>;
+
 class SitePlan {
 public:
     SitePlan(SitePlan&&) noexcept;
@@ -87,21 +91,24 @@ public:
     ScriptAction script() const { return m_script; }
     const std::string& scriptReason() const { return m_scriptReason; }
     std::size_t count(PageAction action) const;
+    // Stopped by its progress callback: it lists the pages read so far, and writes nothing.
+    bool cancelled() const { return m_cancelled; }
 
 private:
-    friend SitePlan planSite(const PublishRequest&);
+    friend SitePlan planSite(const PublishRequest&, const PlanProgressCallback&);
     friend struct PlanAccess;
     SitePlan();
     std::string m_folder;
     std::vector<PlannedPage> m_pages;
     ScriptAction m_script = ScriptAction::None;
     std::string m_scriptReason;
+    bool m_cancelled = false;
     std::unique_ptr<SiteBlocks> m_blocks;
 };
 
 // Reads every page of the site and decides what will happen to it. Throws Error when the site's
 // folder cannot be read or the request has no options or tree.
-SitePlan planSite(const PublishRequest& request);
+SitePlan planSite(const PublishRequest& request, const PlanProgressCallback& progress = {});
 
 // A page to update as it is now and as it will be written. Nothing when it cannot be read or
 // has changed since the plan read it.
@@ -138,6 +145,7 @@ struct PublishResult {
 
 // Writes the plan: apmenu.js first when it is to be written, then each page to update. A page
 // that cannot be written, or changed on disk since the plan read it, is left as it is and named.
+// A cancelled plan writes nothing (the result says cancelled).
 PublishResult writePlan(const SitePlan& plan, const PublishProgressCallback& progress = {});
 
 // What a plan would come to, written in full, with nothing written.

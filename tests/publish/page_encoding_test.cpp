@@ -1,4 +1,5 @@
 #include "io/error.h"
+#include "publish/page_block.h"
 #include "publish/page_encoding.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +78,22 @@ TEST(PageEncodingTest, CharsetDeclarations) {
     EXPECT_EQ(declaredCharset("<meta content=\"text/html;charset=koi8-r\"><p>"), "");
     EXPECT_EQ(declaredCharset("<a title=\"<meta charset=koi8-r>\"><p>"), "");
     EXPECT_EQ(declaredCharset(std::string(1100, ' ') + "<meta charset=koi8-r>"), "");
+}
+
+// An encoding with shift states (ISO-2022-JP switches to Japanese and back with escapes): the
+// block is replaced with the escapes around it kept, or the page is refused; never torn.
+TEST(PageBlockTest, ShiftStatesAroundTheBlockStayWhole) {
+    const std::string page = "<meta charset=iso-2022-jp><p>\x1b$BF|K\\\x1b(B</p>"
+                             "<applet code=apPopupMenu></applet>\x1b$BF|K\\\x1b(B<p>";
+    const std::optional<PageBlock> block = findPageBlock(page, "");
+    ASSERT_TRUE(block);
+    EXPECT_EQ(page.substr(block->begin, block->end - block->begin),
+              "<applet code=apPopupMenu></applet>");
+    // A character of the block the encoding holds goes in with its escapes, and back.
+    const std::string replaced = replacePageBlock(
+        page, *block, block->encoding.encode("<applet code=apPopupMenu>\xE6\x97\xA5</applet>"));
+    EXPECT_EQ(replaced, "<meta charset=iso-2022-jp><p>\x1b$BF|K\\\x1b(B</p>"
+                        "<applet code=apPopupMenu>\x1b$BF|\x1b(B</applet>\x1b$BF|K\\\x1b(B<p>");
 }
 
 } // namespace

@@ -396,6 +396,25 @@ TEST(PublishTest, CancellingLeavesEveryPageOldOrNew) {
     EXPECT_EQ(site.get("c.htm"), kHead + kOldBlock + kTail);
 }
 
+TEST(PublishTest, ACancelledPlanWritesNothing) {
+    Site site;
+    for (const char* name : {"a.htm", "b.htm", "c.htm"})
+        site.put(name, kHead + kOldBlock + kTail);
+    const SitePlan plan =
+        planSite({site.dir.path(), &site.project.options(), &site.project.tree(), 1, {}},
+                 [](std::size_t read, std::size_t pages) {
+                     EXPECT_EQ(pages, 3u);
+                     return read < 1;
+                 });
+    EXPECT_TRUE(plan.cancelled());
+    ASSERT_EQ(plan.pages().size(), 1u);
+    const PublishResult result = writePlan(plan);
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_EQ(result.updated, 0u);
+    EXPECT_EQ(site.get("a.htm"), kHead + kOldBlock + kTail);
+    EXPECT_FALSE(fs::exists(site.file("apmenu.js")));
+}
+
 TEST(PublishTest, ChangesShowTheOldAndNewPage) {
     Site site;
     site.put("a.htm", kHead + kOldBlock + kTail);
