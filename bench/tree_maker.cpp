@@ -90,4 +90,77 @@ std::string makeTreeFile(std::size_t nodes, std::uint32_t seed, LineShape shape)
     return out;
 }
 
+std::string sitePagePath(std::size_t i) {
+    const std::string name = "p" + std::to_string(i) + ".htm";
+    switch (i % 4) {
+    case 0:
+        return name;
+    case 1:
+        return "s" + std::to_string(i / 4 % 10) + "/" + name;
+    case 2:
+        return "s" + std::to_string(i / 4 % 10) + "/t" + std::to_string(i / 40 % 10) + "/" + name;
+    default:
+        return "s" + std::to_string(i / 4 % 10) + "/t" + std::to_string(i / 40 % 10) + "/u" +
+               std::to_string(i / 400 % 10) + "/" + name;
+    }
+}
+
+std::string makeSitePage(std::size_t i, std::size_t bytes, std::string_view block) {
+    std::mt19937 rng(static_cast<std::uint32_t>(i) + 7);
+    std::string page = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+                       "<title>Page " +
+                       std::to_string(i) +
+                       "</title>\n<style>\nbody { font-family: sans-serif; }\n"
+                       "td > p { margin: 0 }\n</style>\n<script>\n"
+                       "if (a < b && c > d) { document.title += ' <ok>'; }\n</script>\n"
+                       "</head>\n<body>\n<div class=\"header\"><h1>Page " +
+                       std::to_string(i) + "</h1></div>\n<nav>\n";
+    page += block;
+    page += "\n</nav>\n<div class=\"content\">\n";
+    const std::size_t footer = 200;
+    for (std::size_t n = 0; page.size() + footer < bytes; ++n) {
+        if (n % 8 == 7) {
+            page += "<table class=\"data\">\n<tr><th>Name</th><th>Value</th></tr>\n";
+            for (int r = 0; r < 4; ++r)
+                page += "<tr><td>Row " + std::to_string(r) + "</td><td>" +
+                        std::to_string(rng() % 1000) + "</td></tr>\n";
+            page += "</table>\n";
+            continue;
+        }
+        page += "<p>Paragraph " + std::to_string(n) + " of page " + std::to_string(i) +
+                " tells about <a href=\"p" + std::to_string(rng() % 10000) +
+                ".htm\">another page</a>, with <b>bold</b> and <em>stressed</em> words &amp; "
+                "an entity, and some more text to fill the line.</p>\n";
+    }
+    page +=
+        "</div>\n<!-- footer -->\n<div class=\"footer\">&copy; Example</div>\n</body>\n</html>\n";
+    return page;
+}
+
+std::string makeSiteMenu(std::size_t nodes, std::size_t pages) {
+    std::string out;
+    // Ten sections of nine sub-sections each hold the rest as pages, a link each.
+    std::size_t page = 0;
+    const auto link = [&] {
+        const std::string path = sitePagePath(page % pages);
+        page += 7;
+        return path;
+    };
+    std::size_t made = 0;
+    for (std::size_t s = 0; made < nodes; ++s) {
+        out += "Section " + std::to_string(s) + "[Abschnitt " + std::to_string(s) + "]," + link() +
+               "\r\n";
+        ++made;
+        for (std::size_t t = 0; t < 9 && made < nodes; ++t) {
+            out += "\tTopic " + std::to_string(s) + "." + std::to_string(t) + "[Thema " +
+                   std::to_string(s) + "." + std::to_string(t) + "]," + link() + "\r\n";
+            ++made;
+            for (std::size_t p = 0; p < 10 && made < nodes; ++p, ++made)
+                out += "\t\tPage " + std::to_string(page) + "[Seite " + std::to_string(page) +
+                       "]," + link() + ",_self\r\n";
+        }
+    }
+    return out;
+}
+
 } // namespace tarvinex::bench

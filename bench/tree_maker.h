@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tarvinex::bench {
 
@@ -18,5 +19,17 @@ enum class LineShape {
 // for the same seed.
 std::string makeTreeFile(std::size_t nodes, std::uint32_t seed = 1,
                          LineShape shape = LineShape::Long);
+
+// A site of `pages` pages in nested folders, the same for the same count: page i lies i % 4
+// folders deep ("p0.htm", "s1/p1.htm", "s2/t0/p2.htm", "s3/t0/u0/p3.htm", ...).
+std::string sitePagePath(std::size_t i);
+
+// A page of the site: about `bytes` bytes of its own text (a head with a style and a script, a
+// header, paragraphs with links, a table, a footer), with `block` where a menu stands.
+std::string makeSitePage(std::size_t i, std::size_t bytes, std::string_view block);
+
+// A menu tree file for that site, of `nodes` items: top-level sections of sub-sections of pages,
+// each item linked to a page of the site (sitePagePath), the way site menus are.
+std::string makeSiteMenu(std::size_t nodes, std::size_t pages);
 
 } // namespace tarvinex::bench

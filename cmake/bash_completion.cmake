@@ -84,14 +84,19 @@ foreach(command IN LISTS all_commands)
     string(APPEND command_lines "        [\"${command}\"]='${text}'\n")
 endforeach()
 # A usage line names what a command takes besides its options: "item decode [--level N] [--]
-# TEXT", "import page FILE [...]". FILE and DIR get file and folder names.
+# TEXT", "import page FILE [...]". FILE and DIR get file and folder names, and so does SITE, a
+# folder.
 set(positional_lines "")
 foreach(usage IN LISTS usages)
     foreach(command IN LISTS all_commands)
         if(usage MATCHES "^${command} (.*)$")
             string(REGEX REPLACE "\\[[^]]*\\]" "" rest "${CMAKE_MATCH_1}")
-            if(rest MATCHES "(^| )(FILE|DIR)( |$)")
-                string(APPEND positional_lines "        [\"${command}\"]=${CMAKE_MATCH_2}\n")
+            if(rest MATCHES "(^| )(FILE|DIR|SITE)( |$)")
+                set(kind ${CMAKE_MATCH_2})
+                if(kind STREQUAL "SITE")
+                    set(kind DIR)
+                endif()
+                string(APPEND positional_lines "        [\"${command}\"]=${kind}\n")
             endif()
         endif()
     endforeach()

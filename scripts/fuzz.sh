@@ -19,7 +19,12 @@ for corpus in fuzz/corpus/*/; do
     mkdir -p "$work/$name/corpus" "$work/$name/crashes"
     cp -r "$corpus". "$work/$name/corpus/"
     echo "== fuzz_$name, ${seconds} s"
-    if ! "$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
+    # A target's dictionary of the tokens its inputs are made of, where it has one.
+    dict=()
+    if [ -f "fuzz/dict/$name.dict" ]; then
+        dict=(-dict="fuzz/dict/$name.dict")
+    fi
+    if ! "$target" "${dict[@]}" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
         -artifact_prefix="$work/$name/crashes/" "$work/$name/corpus" >"$work/$name/log" 2>&1; then
         failed+=("$name")
         tail -n 40 "$work/$name/log"

@@ -14,7 +14,7 @@ packages=(
     firefox-esr webkit2gtk-driver
     nodejs
     desktop-file-utils appstream
-    libgumbo-dev
+    libgumbo-dev libdtl-dev
     help2man bash-completion
     dpkg-dev file lintian
 )

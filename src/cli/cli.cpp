@@ -13,6 +13,7 @@
 #include "model/label_characters.h"
 #include "model/menu_tree.h"
 #include "model/options.h"
+#include "publish/publish.h"
 #include "store/code_files.h"
 #include "store/menu_script_file.h"
 #include "store/option_text.h"
@@ -22,6 +23,7 @@
 #include "store/tree_file.h"
 
 #include <algorithm>
+#include <dtl/dtl.hpp>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -45,6 +47,7 @@ constexpr std::string_view kUsage =
   or:  tarvinex-cli import registry FILE
   or:  tarvinex-cli item decode [--level N] [--] TEXT
   or:  tarvinex-cli item compose [OPTION]...
+  or:  tarvinex-cli publish SITE [OPTION]...
   or:  tarvinex-cli options
   or:  tarvinex-cli --help | --version
 Write the HTML that places the apPopupMenu applet, a drop-down menu, on a web page: the
@@ -77,6 +80,13 @@ Commands:
                   Link, Target and Image
   item compose    build an item text from its fields and print it, then the target
                   field after composing
+  publish         put the menu into every page of the folder SITE (and its
+                  sub-folders) that holds the menu applet: the applet element and the
+                  script line after it are replaced by the block the options and the
+                  tree make now, with each page's links made right for its folder and
+                  its own item marked as the current page; nothing else of a page
+                  changes. Prints "N pages updated, M already current, K without the
+                  menu", then each page that failed with the reason
   options         list every NAME that --set takes, with the value it takes and, where
                   the settings store names it otherwise, that name too
 
@@ -123,6 +133,17 @@ import page:
 import nav:
   --select ID         the list of the element with that id
 
+publish:
+  --defaults          start from Default Settings, as for generate
+  --stored            start from the settings the program saved, as for generate
+  --set NAME=VALUE    set one option, as for generate
+  --params FILE       the extra parameter lines of the applet, from FILE
+  --tree FILE         the menu tree, from a tab-indented tree file
+  --lang 1|2          the labels of language 1 (the default) or 2
+  --name NAME         the applet of that name, in pages that hold several
+  --dry-run           write nothing: list each page that would change
+  --diff              print a unified diff of each page that changes
+
 item decode:
   --level N           the level of the item in the tree: 0 (the default) for the top
   --                  the next argument is the TEXT, even when it begins with "--"
@@ -146,8 +167,9 @@ Other options:
   --version           print the version and exit
 
 Exit status:
-  0   done
-  1   a file or data operation failed
+  0   done; for publish: every page that holds the menu is current (or would be)
+  1   a file or data operation failed; for publish: a page could not be read or
+      written
   2   wrong usage
 )";
 
@@ -570,6 +592,93 @@ int composeCommand(const std::vector<std::string>& argv, std::ostream& out) {
     return 0;
 }
 
+// A unified diff of a page's old and new bytes, line by line.
+void printDiff(const std::string& path, std::string_view before, std::string_view after,
+               std::ostream& out) {
+    const auto lines = [](std::string_view text) {
+        std::vector<std::string> list;
+        for (std::size_t from = 0; from < text.size();) {
+            const std::size_t end = std::min(text.find('\n', from), text.size());
+            list.emplace_back(text.substr(from, end - from));
+            from = end + 1;
+        }
+        return list;
+    };
+    dtl::Diff<std::string> diff(lines(before), lines(after));
+    diff.compose();
+    diff.composeUnifiedHunks();
+    out << "--- a/" << path << '\n' << "+++ b/" << path << '\n';
+    diff.printUnifiedFormat(out);
+}
+
+int publishCommand(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
+    OptionsRecipe recipe;
+    std::optional<std::string> site;
+    std::optional<std::string> treePath;
+    std::string name;
+    int language = 1;
+    bool dryRun = false;
+    bool diff = false;
+    Args args(argv, 1);
+    while (!args.done()) {
+        const std::string& arg = args.next();
+        if (arg == "--pre" || arg == "--post" || arg == "--items-only" || arg == "--menu-file" ||
+            arg == "-o")
+            throw UsageError(arg +
+                             " does not go with publish, which writes the applet block alone");
+        if (takeOptionArgument(arg, args, recipe))
+            continue;
+        if (arg == "--tree")
+            treePath = args.value(arg);
+        else if (arg == "--lang")
+            language = languageArgument(args, arg);
+        else if (arg == "--name")
+            name = args.value(arg);
+        else if (arg == "--dry-run")
+            dryRun = true;
+        else if (arg == "--diff")
+            diff = true;
+        else if (!site && (arg.empty() || arg[0] != '-'))
+            site = arg;
+        else
+            throw UsageError("unknown argument '" + arg + "'");
+    }
+    if (!site)
+        throw UsageError("publish needs the SITE folder");
+
+    Project p;
+    buildProject(recipe, p);
+    if (treePath)
+        readTreeFile(p.tree(), *treePath);
+    repairButtonType(p.options());
+    const SitePlan plan = planSite({*site, &p.options(), &p.tree(), language, name});
+    if (const std::optional<UnfitLabel> unfit = firstUnfitLabel(p.tree(), language))
+        warnAboutLabel(*unfit, err);
+    warnAboutContrast(p.options(), err);
+    for (const PlannedPage& page : plan.pages()) {
+        if (page.action != PageAction::Update)
+            continue;
+        if (dryRun)
+            out << "would update " << page.path << '\n';
+        if (diff) {
+            if (const std::optional<PageChange> change = pageChange(plan, page))
+                printDiff(page.path, change->before, change->after, out);
+        }
+    }
+    if (dryRun && plan.script() == ScriptAction::Write)
+        out << "would write " << kMenuScriptFileName << '\n';
+
+    const PublishResult result = dryRun ? plannedResult(plan) : writePlan(plan);
+    if (!dryRun && result.scriptWritten)
+        out << "wrote " << kMenuScriptFileName << '\n';
+    for (const PageFailure& passed : result.passedOver)
+        out << "passed over " << passed.path << ": " << passed.reason << '\n';
+    out << publishSummary(result, !dryRun) << '\n';
+    for (const PageFailure& failure : result.failed)
+        err << "tarvinex-cli: " << failure.path << ": " << failure.reason << '\n';
+    return result.failed.empty() ? 0 : 1;
+}
+
 // What --set takes for an option, in the words of the help.
 std::string valueKind(const OptionInfo& option) {
     switch (option.kind) {
@@ -636,6 +745,8 @@ int dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         return scriptCommand(args, out);
     if (command == "import")
         return importCommand(args, out, err);
+    if (command == "publish")
+        return publishCommand(args, out, err);
     if (command == "options")
         return optionsCommand(args, out);
     if (command == "item") {

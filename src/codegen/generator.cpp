@@ -60,6 +60,7 @@ public:
     void add(char c) { m_code.add(c); }
     void finishLine() { m_code.finishLine(); }
     void appendLine(std::string_view text) { m_code.appendLine(text); }
+    std::size_t size() const { return m_code.toFileBytes().size(); }
     void itemLine(std::size_t level, std::string_view label, std::string_view remainder) {
         m_code.add('{');
         m_code.add(level, '|');
@@ -276,7 +277,10 @@ void menuItemLines(Out& out, const MenuTree& tree, int language) {
 // children. An item without a link, or with a script link, is plain text.
 class PlainLinks {
 public:
-    explicit PlainLinks(int language) : m_language(language) {}
+    // linkEnds, when given, receives for each item where its link's start tag ends in the output
+    // (the offset of its ">"), or npos; the output must tell its size.
+    explicit PlainLinks(int language, std::vector<std::size_t>* linkEnds = nullptr)
+        : m_language(language), m_linkEnds(linkEnds) {}
 
     template <class Out>
     void item(Out& out, std::size_t level, std::string_view itemText) {
@@ -298,7 +302,14 @@ public:
                 out.appendLine("</ul></li>");
         }
         m_html.assign("<li>");
+        m_linkEnd = std::string::npos;
         appendItem(entry, level);
+        if (m_linkEnds) {
+            if constexpr (requires { out.size(); }) {
+                m_linkEnds->push_back(m_linkEnd == std::string::npos ? std::string::npos
+                                                                     : out.size() + m_linkEnd);
+            }
+        }
         out.add(m_html);
         m_last = depth;
     }
@@ -338,12 +349,16 @@ private:
             m_html += "\" target=\"";
             appendHtmlText(m_html, entry.target);
         }
-        m_html += "\">";
+        m_html += '"';
+        m_linkEnd = m_html.size();
+        m_html += '>';
         appendHtmlText(m_html, text);
         m_html += "</a>";
     }
 
     int m_language;
+    std::vector<std::size_t>* m_linkEnds;
+    std::size_t m_linkEnd = std::string::npos; // in m_html
     bool m_started = false;
     std::size_t m_last = 0;    // the depth of the item whose <li> is still open
     std::size_t m_deepest = 0; // the deepest the next item may go
@@ -418,9 +433,18 @@ private:
 
 // Everything of a full page before its item lines.
 template <class Out>
+void appletHead(Out& out, const GeneratorOptions& o);
+
+template <class Out>
 void pageHead(Out& out, const GeneratorOptions& o) {
     if (o.isOn(Opt::IncludeBasicHTML))
         appendMemoLines(out, o.text(Opt::PreAppletLines));
+    appletHead(out, o);
+}
+
+// The applet block up to its item lines.
+template <class Out>
+void appletHead(Out& out, const GeneratorOptions& o) {
     appletTag(out, o);
     appendMemoLines(out, o.text(Opt::ParamLines));
     param(out, "Copyright", {kNoticeText});
@@ -432,16 +456,22 @@ void pageHead(Out& out, const GeneratorOptions& o) {
     out.finishLine();
 }
 
-// Everything of a full page after its item lines; plainLinks(out) writes the plain links list.
+// The applet block after its item lines; plainLinks(out) writes the plain links list.
 template <class Out, class List>
-void pageTail(Out& out, const GeneratorOptions& o, List&& plainLinks) {
+void appletTail(Out& out, const GeneratorOptions& o, List&& plainLinks,
+                std::string_view scriptLine) {
     out.appendLine("\">");
     if (o.isOn(Opt::IncludePlainLinks))
         plainLinks(out);
     out.appendLine("</applet>");
     if (o.isOn(Opt::IncludeMenuScript))
-        out.appendLine(kMenuScriptLine);
+        out.appendLine(scriptLine);
+}
 
+// Everything of a full page after its item lines.
+template <class Out, class List>
+void pageTail(Out& out, const GeneratorOptions& o, List&& plainLinks) {
+    appletTail(out, o, std::forward<List>(plainLinks), kMenuScriptLine);
     if (o.isOn(Opt::IncludeBasicHTML))
         appendMemoLines(out, o.text(Opt::PostAppletLines));
 }
@@ -479,6 +509,30 @@ void menuItemsFileInto(CodeSink& sink, const MenuTree& tree, int language) {
 void repairButtonType(GeneratorOptions& options) {
     if (options.index(Opt::ButtonType) < 0)
         options.setIndex(Opt::ButtonType, 0);
+}
+
+GeneratedCode generateAppletBlock(const GeneratorOptions& o, const MenuTree& tree, int language,
+                                  std::string_view scriptSource,
+                                  std::vector<std::size_t>* linkEnds) {
+    GeneratedCode code;
+    code.reserve(tree.size() * 64 + 4096, tree.size() + 64);
+    CodeLines out(code);
+    appletHead(out, o);
+    menuItemLines(out, tree, language);
+    std::string scriptLine = R"(<script src=")";
+    scriptLine += scriptSource;
+    scriptLine += R"("></script>)";
+    appletTail(
+        out, o,
+        [&](CodeLines& to) {
+            PlainLinks list(language, linkEnds);
+            tree.forEachPreorder([&](NodeId id, int level) {
+                list.item(to, static_cast<std::size_t>(level), tree.text(id));
+            });
+            list.finish(to);
+        },
+        scriptLine);
+    return code;
 }
 
 GeneratedCode generate(const GeneratorOptions& o, const MenuTree& tree, GenerationMode mode,

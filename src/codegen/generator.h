@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The applet code generator: options + menu tree -> the HTML that places the menu applet.
 //
@@ -45,6 +46,16 @@ GeneratedCode generate(const GeneratorOptions& options, const MenuTree& tree, Ge
 // The bytes of generate(...).toFileBytes(), every line followed by CR LF.
 void generateInto(CodeSink& sink, const GeneratorOptions& options, const MenuTree& tree,
                   GenerationMode mode, int language);
+
+// The applet block alone, as a page of a site holds it: the applet element (its tag, the
+// parameters, the menu items and, with IncludePlainLinks, the plain links list) and, with
+// IncludeMenuScript, the script line after it, which loads the script from scriptSource. No
+// HTML before or after it. linkEnds, when given, receives for each node in pre-order where its
+// link's start tag ends in the plain links list (the offset of its ">" in toFileBytes()), or npos
+// for a node that is no link there.
+GeneratedCode generateAppletBlock(const GeneratorOptions& options, const MenuTree& tree,
+                                  int language, std::string_view scriptSource,
+                                  std::vector<std::size_t>* linkEnds = nullptr);
 
 // The generator's one repair of the options: a ButtonType with no entry chosen gets entry 0, so
 // that the list shows what the code says. Callers make it just before a full-page generation,

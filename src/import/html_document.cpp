@@ -47,6 +47,8 @@ GumboTag gumboTag(HtmlTag tag) {
         return GUMBO_TAG_OL;
     case HtmlTag::Param:
         return GUMBO_TAG_PARAM;
+    case HtmlTag::Script:
+        return GUMBO_TAG_SCRIPT;
     case HtmlTag::Ul:
         return GUMBO_TAG_UL;
     case HtmlTag::Other:
@@ -179,6 +181,11 @@ std::vector<HtmlNode> children(HtmlNode node) {
     for (unsigned i = 0; list && i < list->length; ++i)
         out.push_back(handle(static_cast<const GumboNode*>(list->data[i])));
     return out;
+}
+
+bool isTemplate(HtmlNode node) {
+    const GumboNode* n = gumboNode(node);
+    return n && n->type == GUMBO_NODE_TEMPLATE;
 }
 
 bool isElement(HtmlNode node, HtmlTag tag) {

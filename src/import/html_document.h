@@ -20,7 +20,7 @@
 namespace tarvinex {
 
 // The elements the imports look for by name; every other element is Other.
-enum class HtmlTag { Other, A, Applet, Hr, Img, Li, Menu, Nav, Object, Ol, Param, Ul };
+enum class HtmlTag { Other, A, Applet, Hr, Img, Li, Menu, Nav, Object, Ol, Param, Script, Ul };
 
 // A node of a document (an element, a text, a comment): a handle that is valid while its
 // document lives. A default handle is no node.
@@ -67,6 +67,8 @@ void forEachElement(HtmlNode node, const std::function<bool(HtmlNode)>& visit);
 std::vector<HtmlNode> children(HtmlNode node);
 
 bool isElement(HtmlNode node, HtmlTag tag);
+// A <template>: what it holds is inert, no part of the page a browser shows.
+bool isTemplate(HtmlNode node);
 // The value of an attribute (names are compared without case), or nothing when it is missing.
 std::optional<std::string_view> attribute(HtmlNode element, const char* name);
 // How the attribute was written: its value with the quotes around it, if any.

@@ -2,6 +2,7 @@
 
 #include "codegen/menu_script.h"
 #include "import/html_document.h"
+#include "import/menu_block.h"
 #include "io/error.h"
 #include "model/item_text.h"
 #include "model/lines.h"
@@ -81,29 +82,6 @@ std::vector<std::string> linesOf(std::string_view text) {
     std::vector<std::string> lines;
     forEachLine(text, false, [&](std::string_view line) { lines.emplace_back(line); });
     return lines;
-}
-
-// The code of the menu applet, with or without ".class".
-bool isMenuCode(std::optional<std::string_view> code) {
-    if (!code)
-        return false;
-    std::string c = lowered(trimmed(*code));
-    if (c.size() > 6 && c.compare(c.size() - 6, 6, ".class") == 0)
-        c.resize(c.size() - 6);
-    return c == "appopupmenu";
-}
-
-// The parameters of an applet, in document order; nested applets and objects keep theirs.
-std::vector<HtmlNode> paramsOf(HtmlNode applet) {
-    std::vector<HtmlNode> params;
-    forEachElement(applet, [&](HtmlNode n) {
-        if (n != applet && (isElement(n, HtmlTag::Applet) || isElement(n, HtmlTag::Object)))
-            return false;
-        if (isElement(n, HtmlTag::Param))
-            params.push_back(n);
-        return true;
-    });
-    return params;
 }
 
 std::string paramName(HtmlNode param) {
@@ -217,22 +195,7 @@ ImportedPage readAppletPage(std::string pageBytes, const PageImportRequest& requ
     const HtmlDocument document(pageText(std::move(pageBytes)));
     const std::string_view text = document.text();
 
-    std::vector<HtmlNode> byCode;
-    std::vector<HtmlNode> withItems;
-    forEachElement(document.root(), [&](HtmlNode n) {
-        if (!isElement(n, HtmlTag::Applet))
-            return true;
-        if (isMenuCode(attribute(n, "code"))) {
-            byCode.push_back(n);
-        } else {
-            const auto params = paramsOf(n);
-            if (std::any_of(params.begin(), params.end(),
-                            [](HtmlNode p) { return paramName(p) == "menuitems"; }))
-                withItems.push_back(n);
-        }
-        return true;
-    });
-    const std::vector<HtmlNode>& candidates = byCode.empty() ? withItems : byCode;
+    const std::vector<HtmlNode> candidates = menuApplets(document);
 
     ImportedPage page;
     page.language = request.language;
@@ -247,12 +210,7 @@ ImportedPage readAppletPage(std::string pageBytes, const PageImportRequest& requ
                                     std::string(attribute(applet, "name").value_or("")) +
                                     "\", was read (its name picks another)");
     } else {
-        for (HtmlNode candidate : candidates) {
-            if (attribute(candidate, "name") == std::string_view(request.appletName)) {
-                applet = candidate;
-                break;
-            }
-        }
+        applet = chooseMenuApplet(candidates, request.appletName);
         if (!applet)
             throw Error("The page holds no apPopupMenu applet named \"" + request.appletName +
                         "\"");
@@ -263,7 +221,7 @@ ImportedPage readAppletPage(std::string pageBytes, const PageImportRequest& requ
 
     // Parameters the generator writes set options; what a missing one means comes first.
     readMissingAppletParams(settings);
-    const std::vector<HtmlNode> params = paramsOf(applet);
+    const std::vector<HtmlNode> params = appletParams(applet);
     struct Range {
         std::size_t begin;
         std::size_t end;

@@ -282,7 +282,7 @@ void readFileInPieces(const std::string& path, const LookingPieceReader& use,
     }
 }
 
-SafeFileWriter::SafeFileWriter(std::string path, FileAccess access)
+SafeFileWriter::SafeFileWriter(std::string path, FileAccess access, InPlaceWrite inPlace)
     : m_path(std::move(path)), m_target(followLinks(m_path)) {
     if (m_target.empty())
         fail();
@@ -306,7 +306,8 @@ SafeFileWriter::SafeFileWriter(std::string path, FileAccess access)
         // No file can be made beside the target. One that may be written is then written in
         // place; a missing one cannot be made at all.
         const bool refused = refusal == EACCES || refusal == EPERM || refusal == EROFS;
-        if (!replacing || !S_ISREG(existing.st_mode) || !refused)
+        if (!replacing || !S_ISREG(existing.st_mode) || !refused ||
+            inPlace == InPlaceWrite::Refused)
             fail();
         m_fd = ::open(m_target.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
         if (m_fd < 0)

@@ -72,6 +72,13 @@ enum class FileAccess {
     Private, // readable and writable by its owner only
 };
 
+// Whether a file that cannot be replaced, in a folder where no new file can be made, may be
+// written in place (see above), which a crash part-way may leave torn.
+enum class InPlaceWrite {
+    Allowed,
+    Refused, // such a file fails to be written and stays as it was
+};
+
 // A file written in pieces and put in place as a whole. Until commit() the target is untouched;
 // destroyed without commit(), nothing of the new file remains. Every step throws
 // Error "Cannot create file <path>" when it fails; the target is then untouched, unless it was
@@ -84,7 +91,8 @@ enum class FileAccess {
 // there, so it too is untouched by a writer destroyed without commit().
 class SafeFileWriter {
 public:
-    explicit SafeFileWriter(std::string path, FileAccess access = FileAccess::Usual);
+    explicit SafeFileWriter(std::string path, FileAccess access = FileAccess::Usual,
+                            InPlaceWrite inPlace = InPlaceWrite::Allowed);
     ~SafeFileWriter();
     SafeFileWriter(const SafeFileWriter&) = delete;
     SafeFileWriter& operator=(const SafeFileWriter&) = delete;

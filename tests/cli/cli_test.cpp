@@ -359,11 +359,77 @@ INSTANTIATE_TEST_SUITE_P(
                     {"import", "nav", "x", "--name", "n"},
                     2,
                     "unknown argument '--name'"},
+        FailureCase{"PublishWithoutSite", {"publish", "--dry-run"}, 2, "needs the SITE"},
+        FailureCase{"PublishTakesNoPre", {"publish", "x", "--pre", "p"}, 2, "--pre does not go"},
+        FailureCase{"PublishTakesNoPost", {"publish", "x", "--post", "p"}, 2, "--post does not go"},
+        FailureCase{"PublishTakesNoOutput", {"publish", "x", "-o", "p"}, 2, "-o does not go"},
+        FailureCase{"PublishTakesNoItemsOnly", {"publish", "x", "--items-only"}, 2, "does not go"},
+        FailureCase{"PublishTakesNoMenuFile", {"publish", "x", "--menu-file"}, 2, "does not go"},
+        FailureCase{"PublishMissingSite",
+                    {"publish", "/nonexistent/site"},
+                    1,
+                    "Cannot open folder /nonexistent/site"},
         FailureCase{"ImportNoApplet",
                     {"import", "page", "@deep"},
                     1,
                     "The page holds no apPopupMenu applet"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+// A site of three pages: a dry run lists and shows what would change and writes nothing; the run
+// writes, names the page it could not write and says so in its status.
+TEST(CliTest, PublishToASite) {
+    TempDir dir;
+    writeBytes(dir.file("menu.txt"), "Home[Start],index.htm\r\n");
+    const std::string site = dir.file("site");
+    std::filesystem::create_directories(site + "/docs");
+    const std::string page = "<body>\n<applet code=apPopupMenu></applet>\n</body>\n";
+    writeBytes(site + "/index.htm", page);
+    writeBytes(site + "/docs/a.htm", page);
+    writeBytes(site + "/docs/locked.htm", page);
+    std::filesystem::permissions(site + "/docs/locked.htm", std::filesystem::perms::owner_read);
+    writeBytes(site + "/plain.html", "<p>no menu</p>");
+    const std::vector<std::string> run = {"publish",
+                                          site,
+                                          "--defaults",
+                                          "--tree",
+                                          dir.file("menu.txt"),
+                                          "--set",
+                                          "BgColor=FFFFFF",
+                                          "--set",
+                                          "FontColor=000000",
+                                          "--set",
+                                          "BgColorHigh=000000",
+                                          "--set",
+                                          "FontColorHigh=FFFFFF"};
+
+    std::vector<std::string> dry = run;
+    dry.push_back("--dry-run");
+    dry.push_back("--diff");
+    const ProcessResult preview = cli(dry);
+    EXPECT_EQ(preview.status, 1);
+    EXPECT_EQ(preview.err, "tarvinex-cli: docs/locked.htm: the file is read-only\n");
+    EXPECT_NE(preview.out.find("would update docs/a.htm\n--- a/docs/a.htm\n+++ b/docs/a.htm\n"
+                               "@@ -1,3 +1,20 @@\n <body>\n-<applet code=apPopupMenu></applet>\n"
+                               "+<applet code=\"apPopupMenu\""),
+              std::string::npos)
+        << preview.out;
+    EXPECT_NE(preview.out.find("+{Home,../index.htm}\n"), std::string::npos);
+    EXPECT_NE(preview.out.find("would update index.htm\n"), std::string::npos);
+    EXPECT_EQ(preview.out.substr(preview.out.rfind("</body>\n") + 8),
+              "2 pages would be updated, 0 already current, 1 without the menu\n");
+    EXPECT_EQ(readBytes(site + "/index.htm"), page);
+
+    const ProcessResult written = cli(run);
+    EXPECT_EQ(written.status, 1);
+    EXPECT_EQ(written.out, "2 pages updated, 0 already current, 1 without the menu\n");
+    EXPECT_EQ(written.err, "tarvinex-cli: docs/locked.htm: the file is read-only\n");
+    EXPECT_NE(readBytes(site + "/docs/a.htm").find("{Home,../index.htm}"), std::string::npos);
+
+    std::filesystem::remove(site + "/docs/locked.htm");
+    const ProcessResult again = cli(run);
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.out, "0 pages updated, 2 already current, 1 without the menu\n");
+}
 
 TEST(CliTest, HelpPrintsUsage) {
     const ProcessResult r = cli({"--help"});

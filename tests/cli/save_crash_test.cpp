@@ -592,5 +592,67 @@ TEST_F(SaveCrashTest, TwoCopiesSavingAtOnce) {
     }
 }
 
+// Publishing a site killed part-way: every page is the one before or the one the run makes, and
+// what a killed run leaves beside the pages is hidden; a run to the end then finishes the site.
+TEST_F(SaveCrashTest, KilledPublishLeavesEachPageOldOrNew) {
+    writeBytes(dir.file("big.txt"), bigTree(3000));
+    const std::string site = dir.file("site");
+    std::vector<std::string> pages;
+    for (int i = 0; i < 30; ++i) {
+        const std::string page = std::string(i % 3 == 0   ? ""
+                                             : i % 3 == 1 ? "a/"
+                                                          : "a/b/") +
+                                 "p" + std::to_string(i) + ".htm";
+        std::filesystem::create_directories(std::filesystem::path(site + "/" + page).parent_path());
+        writeBytes(site + "/" + page, "<html><body>\n<h1>Page " + std::to_string(i) +
+                                          "</h1>\n<applet code=apPopupMenu></applet>\n</body>\n");
+        pages.push_back(page);
+    }
+    const auto publishArgs = [&](const std::string& colour) {
+        return std::vector<std::string>{"publish",           site,    "--defaults",       "--tree",
+                                        dir.file("big.txt"), "--set", "BgColor=" + colour};
+    };
+    const auto state = [&] {
+        std::map<std::string, std::string> bytes;
+        for (const std::string& page : pages)
+            bytes[page] = readBytes(site + "/" + page);
+        return bytes;
+    };
+    runToEnd(publishArgs("AAAAAA"));
+    const std::map<std::string, std::string> versionA = state();
+    const double seconds = runToEnd(publishArgs("BBBBBB"));
+    const std::map<std::string, std::string> versionB = state();
+
+    int killed = 0;
+    for (int round = 0, n = rounds(8); round < n; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const bool toA = round % 2 == 0; // the site is all B before an even round, all A after
+        killed += runAndKill(publishArgs(toA ? "AAAAAA" : "BBBBBB"), seconds) ? 1 : 0;
+        int changed = 0;
+        for (const auto& [page, now] : state()) {
+            const bool old = now == (toA ? versionB : versionA).at(page);
+            const bool made = now == (toA ? versionA : versionB).at(page);
+            EXPECT_TRUE(old || made) << page << " is torn";
+            changed += made ? 1 : 0;
+        }
+        for (const char* folder : {"", "a", "a/b"}) {
+            std::set<std::string> names;
+            for (const std::string& page : pages) {
+                const std::filesystem::path path(page);
+                if (path.parent_path() == folder)
+                    names.insert(path.filename().string());
+            }
+            if (*folder == 0)
+                names.insert("a");
+            if (std::string(folder) == "a")
+                names.insert("b");
+            leftovers(site + (*folder ? "/" + std::string(folder) : ""), names);
+        }
+        runToEnd(publishArgs(toA ? "AAAAAA" : "BBBBBB"));
+        EXPECT_EQ(state(), toA ? versionA : versionB);
+    }
+    EXPECT_GT(killed, 0);
+}
+
 } // namespace
 } // namespace tarvinex

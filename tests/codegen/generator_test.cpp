@@ -169,6 +169,42 @@ TEST_F(WorkedExample, PlainLinksFollowTheParametersInsideTheApplet) {
     EXPECT_EQ(run(GenerationMode::MenuItemsOnly, 1), kItems1);
 }
 
+// The block alone, for a page of a site: the applet and the script line, none of the HTML around
+// them, the script loaded from where the page says; each link's start tag end is found.
+TEST_F(WorkedExample, AppletBlockAloneForASitePage) {
+    o.setOn(Opt::IncludeBasicHTML, true);
+    o.setText(Opt::PreAppletLines, "<body>");
+    o.setText(Opt::PostAppletLines, "</body>");
+    o.setOn(Opt::IncludePlainLinks, true);
+    o.setOn(Opt::IncludeMenuScript, true);
+    std::vector<std::size_t> linkEnds;
+    const GeneratedCode block = generateAppletBlock(o, tree, 1, "../../apmenu.js", &linkEnds);
+    Lines expected = run(GenerationMode::FullPage, 1);
+    ASSERT_EQ(expected.front(), "<body>");
+    ASSERT_EQ(expected.back(), "</body>");
+    expected = Lines(expected.begin() + 1, expected.end() - 1);
+    expected.back() = R"(<script src="../../apmenu.js"></script>)";
+    EXPECT_EQ(block.lines(), expected);
+
+    const std::string& bytes = block.toFileBytes();
+    const std::vector<std::string> tagsBefore = {
+        R"(<a href="index.html")", R"(<a href="products.html" target="_self")",
+        R"(<a href="soft.html" target="_blank")", R"(<a href="tools.html")", ""};
+    ASSERT_EQ(linkEnds.size(), tagsBefore.size());
+    for (std::size_t i = 0; i < linkEnds.size(); ++i) {
+        SCOPED_TRACE(i);
+        if (tagsBefore[i].empty()) {
+            EXPECT_EQ(linkEnds[i], std::string::npos); // the separator
+            continue;
+        }
+        ASSERT_LT(linkEnds[i], bytes.size());
+        EXPECT_EQ(bytes[linkEnds[i]], '>');
+        ASSERT_GE(linkEnds[i], tagsBefore[i].size());
+        EXPECT_EQ(bytes.substr(linkEnds[i] - tagsBefore[i].size(), tagsBefore[i].size()),
+                  tagsBefore[i]);
+    }
+}
+
 struct PlainLinksCase {
     const char* name;
     std::vector<std::pair<int, std::string>> tree; // level and item text, in order

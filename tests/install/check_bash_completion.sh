@@ -89,6 +89,8 @@ offers "tarvinex-cli generate --" --tree --set --defaults --stored --lang --item
 lacks "tarvinex-cli generate --" --label1 --help --level
 offers "tarvinex-cli save-settings --" --set --pre --params --post
 lacks "tarvinex-cli save-settings --" --tree --lang
+offers "tarvinex-cli publish site --" --dry-run --diff --name --tree --set --params --lang
+lacks "tarvinex-cli publish site --" --pre --post --items-only --menu-file
 expect "tarvinex-cli item compose --image-m" --image-mode
 expect "tarvinex-cli item compose --image-mode " file none path this
 expect "tarvinex-cli generate --lang " 1 2
@@ -120,6 +122,8 @@ mkdir "$dir/mine"
 expect "tarvinex-cli generate --tree $dir/me" "$dir/menu.txt"
 expect "tarvinex-cli generate --defaults -o $dir/o" "$dir/other.txt"
 expect "tarvinex-cli script -o $dir/m" "$dir/mine"
+expect "tarvinex-cli publish $dir/m" "$dir/mine"
+expect "tarvinex-cli publish $dir/mine --set isVertical=" 0 1
 expect "tarvinex-cli save-settings --pre $dir/mo" "$dir/more.txt"
 expect "tarvinex-cli save-settings --set MRUTreeFile=$dir/me" "$dir/menu.txt"
 # A command whose usage line has it take a FILE besides its options.
