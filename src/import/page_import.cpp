@@ -84,10 +84,6 @@ std::vector<std::string> linesOf(std::string_view text) {
     return lines;
 }
 
-std::string paramName(HtmlNode param) {
-    return lowered(attribute(param, "name").value_or(""));
-}
-
 // The menu items of the "menuItems" value: one per line as the generator writes them, or, in a
 // value without line ends, one after the other ("{Home,index.htm}{Products}").
 void readItems(std::string_view value, ImportedPage& page) {
