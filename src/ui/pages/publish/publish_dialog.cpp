@@ -107,6 +107,7 @@ PublishDialog::PublishDialog(Project& project, DialogService& dialogs, FileDialo
                              QWidget* parent)
     : QDialog(parent), m_project(project), m_dialogs(dialogs), m_files(files) {
     setObjectName(QStringLiteral("PublishDialog"));
+    setAttribute(Qt::WA_WindowPropagation); // the window's font
     setWindowTitle(tr("Publish to Site"));
     build();
 
@@ -286,7 +287,8 @@ void PublishDialog::PlanClick() {
 void PublishDialog::startPlan(const QString& folder) {
     if (m_task->isRunning() || folder.isEmpty())
         return;
-    // The folder as the plan will name it: a relative one is taken from the program's folder.
+    // The folder as the plan will name it: a relative one is taken from the folder the program
+    // started in.
     const QString absolute = QFileInfo(QDir::fromNativeSeparators(folder)).absoluteFilePath();
     m_folder->setText(QDir::toNativeSeparators(absolute));
 
