@@ -328,6 +328,46 @@ private Q_SLOTS:
         QVERIFY(!cancel->isEnabled());
     }
 
+    // When nothing is to be written, the summary says why, and Publish stays off.
+    void nothingToWrite_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<QString>("summary");
+        QTest::newRow("no menu anywhere")
+            << kPlainPage << false
+            << QStringLiteral("0 pages would be updated, 0 already current, 1 without the menu.\n"
+                              "No page of the folder holds the menu applet: nothing to write.");
+        QTest::newRow("every page current")
+            << page(kTopItems) << false
+            << QStringLiteral("0 pages would be updated, 1 already current, 0 without the menu.\n"
+                              "Nothing to write: every page that holds the menu is current.");
+        QTest::newRow("the only old page read-only")
+            << page(kOldItems) << true
+            << QStringLiteral("0 pages would be updated, 0 already current, 0 without the menu.\n"
+                              "1 page cannot be read or written; see the list for why.\n"
+                              "Nothing to write that can be written.");
+    }
+    void nothingToWrite() {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, readOnly);
+        QFETCH(QString, summary);
+        site = tmp->filePath(QStringLiteral("site"));
+        const QString file = sitePath(QStringLiteral("locked.htm"));
+        writeFile(file, content);
+        if (readOnly)
+            QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0444), 0);
+        tarvinex::MenuTree& tree = f->form->tree();
+        tree.appendChild(tarvinex::kNoNode, "Home[Start],index.htm");
+        tree.appendChild(tarvinex::kNoNode, "Guide[Anleitung],docs/guide.htm");
+        PublishDialog* dialog = openDialog(*f);
+        QVERIFY(dialog);
+        chooseSite(f->dialogs, dialog);
+        QVERIFY(waitIdle(dialog));
+        QCOMPARE(in<QPlainTextEdit>(dialog, "PublishSummary")->toPlainText(), summary);
+        QVERIFY(!in<QPushButton>(dialog, "PublishStartButton")->isEnabled());
+        QCOMPARE(readAll(file), content);
+    }
+
     // The plan is made for the labels chosen: the page current in language 1 is not in 2.
     void languageChoiceMakesANewPlan() {
         makeSite();

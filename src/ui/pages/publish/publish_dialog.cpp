@@ -76,10 +76,16 @@ QString planSummary(const SitePlan& plan, std::size_t pagesInSite) {
         text += QLatin1Char('\n') + QObject::tr("%1 passed over: links that lead out of the site.")
                                         .arg(pages(planned.passedOver.size()));
     text += QLatin1Char('\n');
-    if (plan.count(PageAction::Update) == 0 && plan.script() != ScriptAction::Write)
-        text += QObject::tr("Nothing to write: every page that holds the menu is current.");
-    else
+    const std::size_t withMenu = plan.count(PageAction::Update) + plan.count(PageAction::Current) +
+                                 plan.count(PageAction::CannotWrite);
+    if (plan.count(PageAction::Update) > 0 || plan.script() == ScriptAction::Write)
         text += QObject::tr("Nothing is written until you press Publish.");
+    else if (withMenu == 0)
+        text += QObject::tr("No page of the folder holds the menu applet: nothing to write.");
+    else if (plan.count(PageAction::CannotWrite) > 0)
+        text += QObject::tr("Nothing to write that can be written.");
+    else
+        text += QObject::tr("Nothing to write: every page that holds the menu is current.");
     return text;
 }
 
