@@ -236,6 +236,8 @@ private Q_SLOTS:
                  QStringLiteral("2 pages would be updated, 1 already current, 1 without the "
                                 "menu.\n1 page cannot be read or written; see the list for why.\n"
                                 "Nothing is written until you press Publish."));
+        QCOMPARE(in<QProgressBar>(dialog, "PublishProgress")->text(),
+                 QStringLiteral("5 of 5 pages read"));
         QCOMPARE(changedPages(), QStringList());
         QCOMPARE(f->form->project().publishFolder(), QFile::encodeName(site).toStdString());
 
@@ -257,9 +259,8 @@ private Q_SLOTS:
         QCOMPARE(summary->toPlainText(),
                  QStringLiteral("2 pages updated, 1 already current, 1 without the menu.\n"
                                 "Not written:\nlocked.htm: the file is read-only"));
-        auto* progress = in<QProgressBar>(dialog, "PublishProgress");
-        QCOMPARE(progress->value(), 2);
-        QCOMPARE(progress->maximum(), 2);
+        QCOMPARE(in<QProgressBar>(dialog, "PublishProgress")->text(),
+                 QStringLiteral("2 of 2 pages written"));
         QVERIFY2(!publish->isEnabled(), "a plan is written once");
 
         // Files changed, not the project.
@@ -275,11 +276,12 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<QString>("summary");
         QTest::addColumn<QStringList>("changed");
+        QTest::addColumn<QString>("progress");
         QTest::newRow("while planning")
             << false << 2
             << strings({"current.htm | already current | ", "docs/guide.htm | will be updated | "})
             << QStringLiteral("Reading cancelled after 2 pages of 5 pages; nothing was written.")
-            << QStringList();
+            << QStringList() << QStringLiteral("2 of 5 pages read");
         QTest::newRow("while writing")
             << true << 1
             << strings({"current.htm | already current | ", "docs/guide.htm | updated | ",
@@ -289,7 +291,7 @@ private Q_SLOTS:
             << QStringLiteral("1 page updated, 1 already current, 1 without the menu.\n"
                               "Publishing cancelled: 1 of 2 pages written, the others left as "
                               "they were.\nNot written:\nlocked.htm: the file is read-only")
-            << strings({"docs/guide.htm"});
+            << strings({"docs/guide.htm"}) << QStringLiteral("1 of 2 pages written");
     }
     void cancel() {
         QFETCH(bool, whileWriting);
@@ -297,6 +299,7 @@ private Q_SLOTS:
         QFETCH(QStringList, rows);
         QFETCH(QString, summary);
         QFETCH(QStringList, changed);
+        QFETCH(QString, progress);
         makeSite();
         PublishDialog* dialog = openDialog(*f);
         QVERIFY(dialog);
@@ -322,6 +325,7 @@ private Q_SLOTS:
         QCOMPARE(rowsOf(in<QTreeView>(dialog, "PublishPlanList")), rows);
         QCOMPARE(in<QPlainTextEdit>(dialog, "PublishSummary")->toPlainText(), summary);
         QCOMPARE(changedPages(), changed);
+        QCOMPARE(in<QProgressBar>(dialog, "PublishProgress")->text(), progress);
         if (changed.contains(QStringLiteral("docs/guide.htm")))
             QCOMPARE(readAll(sitePath(QStringLiteral("docs/guide.htm"))), page(kDocsItems));
         QVERIFY(!in<QPushButton>(dialog, "PublishStartButton")->isEnabled());
@@ -405,6 +409,8 @@ private Q_SLOTS:
         QCOMPARE(in<QPlainTextEdit>(dialog, "PublishSummary")->toPlainText(),
                  QStringLiteral("0 pages updated, 0 already current, 1 without the menu.\n"
                                 "apmenu.js written."));
+        QCOMPARE(in<QProgressBar>(dialog, "PublishProgress")->text(),
+                 QStringLiteral("No pages to write"));
         QVERIFY(readAll(sitePath(QStringLiteral("apmenu.js"))).contains("apPopupMenu"));
     }
 

@@ -216,9 +216,7 @@ void PublishDialog::build() {
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("PublishProgress"));
     m_progress->setAccessibleName(tr("Progress"));
-    m_progress->setRange(0, 1);
-    m_progress->setValue(0);
-    m_progress->setFormat({});
+    clearProgress();
     progressRow->addWidget(m_progress, 1);
     m_cancel = button(this, "PublishCancelButton", tr("Cancel"),
                       tr("Stop after the page at hand: every page is either as it was or "
@@ -310,8 +308,8 @@ void PublishDialog::startPlan(const QString& folder) {
     m_stage = Stage::Planning;
     m_total = 0;
     m_summary->setPlainText(tr("Reading the pages..."));
-    m_progress->setRange(0, 0); // until the pages are counted
-    m_progress->setFormat(tr("%v of %m pages read"));
+    m_progress->setRange(0, 0); // moving until the pages are counted
+    m_progress->setFormat({});
     m_task->start([job](const BackgroundTask::Progress& progress) {
         job->plan.emplace(
             planSite({job->site, &job->options, &job->tree, job->language, {}}, progress));
@@ -326,9 +324,7 @@ void PublishDialog::PublishClick() {
     m_stage = Stage::Writing;
     m_total = job->plan->count(PageAction::Update);
     m_summary->setPlainText(tr("Writing the pages..."));
-    m_progress->setRange(0, static_cast<int>(std::max<std::size_t>(m_total, 1)));
-    m_progress->setValue(0);
-    m_progress->setFormat(tr("%v of %m pages written"));
+    showProgress(0, m_total);
     m_task->start([job](const BackgroundTask::Progress& progress) {
         const PlannedPage* first = job->plan->pages().data();
         job->result = writePlan(*job->plan, [&](const PublishProgress& step) {
@@ -361,8 +357,26 @@ void PublishDialog::reject() {
 
 void PublishDialog::progressed(qulonglong done, qulonglong total) {
     m_total = total;
-    m_progress->setRange(0, static_cast<int>(std::max<qulonglong>(total, 1)));
+    showProgress(done, total);
+}
+
+void PublishDialog::showProgress(std::size_t done, std::size_t total) {
+    const bool writing = m_stage == Stage::Writing || (m_job && m_job->result);
+    if (total == 0) {
+        m_progress->setRange(0, 1);
+        m_progress->setValue(0);
+        m_progress->setFormat(writing ? tr("No pages to write") : tr("No pages"));
+        return;
+    }
+    m_progress->setRange(0, static_cast<int>(total));
     m_progress->setValue(static_cast<int>(done));
+    m_progress->setFormat(writing ? tr("%v of %m pages written") : tr("%v of %m pages read"));
+}
+
+void PublishDialog::clearProgress() {
+    m_progress->setRange(0, 1);
+    m_progress->setValue(0);
+    m_progress->setFormat({});
 }
 
 void PublishDialog::finished(const QString& error) {
@@ -371,9 +385,7 @@ void PublishDialog::finished(const QString& error) {
     if (!error.isEmpty()) {
         if (stage == Stage::Planning)
             m_job.reset();
-        m_progress->setRange(0, 1);
-        m_progress->setValue(0);
-        m_progress->setFormat({});
+        clearProgress();
         m_summary->setPlainText({});
         m_dialogs.showMessage(this, DialogService::Icon::Error, applicationTitle(),
                               QString::fromStdString(errorBoxText(error.toStdString())));
@@ -392,15 +404,14 @@ void PublishDialog::planned() {
     // The folder could be read: it is the one offered next time.
     m_project.setPublishFolder(m_job->site);
     m_model->showPlan(&plan);
-    m_progress->setRange(0, static_cast<int>(std::max<std::size_t>(m_total, 1)));
-    m_progress->setValue(static_cast<int>(plan.cancelled() ? plan.pages().size() : m_total));
+    showProgress(plan.cancelled() ? plan.pages().size() : m_total, m_total);
     m_summary->setPlainText(planSummary(plan, m_total));
 }
 
 void PublishDialog::written() {
     const PublishResult& result = *m_job->result;
     m_model->showResult(result, m_job->stoppedAt);
-    m_progress->setValue(static_cast<int>(result.updated));
+    showProgress(result.updated, m_total);
     m_summary->setPlainText(resultSummary(result, m_job->plan->count(PageAction::Update)));
 }
 
@@ -409,9 +420,7 @@ void PublishDialog::forgetPlan(const QString& why) {
         return;
     m_model->showPlan(nullptr);
     m_job.reset();
-    m_progress->setRange(0, 1);
-    m_progress->setValue(0);
-    m_progress->setFormat({});
+    clearProgress();
     m_summary->setPlainText(why);
     updateControls();
 }

@@ -70,6 +70,9 @@ private:
     void handle(F&& handler);
     void startPlan(const QString& folder);
     void progressed(qulonglong done, qulonglong total);
+    // Pages read or written, of total, as the stage counts them.
+    void showProgress(std::size_t done, std::size_t total);
+    void clearProgress();
     void finished(const QString& error);
     void planned();
     void written();
