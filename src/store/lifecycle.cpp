@@ -87,7 +87,7 @@ bool Lifecycle::saveForClose(Window& window) {
     SettingsWrites values;
     try {
         if (options.isOn(Opt::AutoSaveSettings)) {
-            writeSettingValues(values, options, m_project.rememberedTreeFile());
+            writeSettingValues(values, options, m_project.remembered());
             writeFragmentFiles(options, m_dataDir);
             if (saveTree == Window::Answer::Yes && window.saveTreeThroughDialog())
                 values.writeString(kRememberedTreeValue, m_project.rememberedTreeFile());

@@ -16,12 +16,12 @@ void Project::loadTree(const std::string& path) {
 }
 
 void Project::saveSettings(const SettingsStore& store, const std::string& programDir) {
-    saveAllSettings(store, m_options, m_rememberedTreeFile, programDir);
+    saveAllSettings(store, m_options, m_remembered, programDir);
 }
 
 void Project::loadSettings(const SettingsStore& store, const std::string& programDir,
                            bool reloadTree) {
-    loadAllSettings(store, m_options, m_tree, m_rememberedTreeFile, programDir, reloadTree);
+    loadAllSettings(store, m_options, m_tree, m_remembered, programDir, reloadTree);
 }
 
 void Project::applyDefaults() {

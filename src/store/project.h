@@ -2,12 +2,14 @@
 
 #include "model/menu_tree.h"
 #include "model/options.h"
+#include "store/saved_settings.h"
 
 #include <string>
 
 // The project: what the user edits in one run, apart from any window. The generator options, the
-// menu tree, the remembered tree file (the name the save-tree dialog offers and the settings store
-// keeps as "MRUTreeFile") and whether the tree changed since it was last saved or loaded.
+// menu tree, the remembered names (the tree file the save-tree dialog offers, the site folder
+// "Publish to Site..." offers; the settings store keeps both) and whether the tree changed since
+// it was last saved or loaded.
 //
 //   window or command line -> Project -> options, tree -> generator / tree file / settings store
 //
@@ -28,8 +30,12 @@ public:
     MenuTree& tree() { return m_tree; }
     const MenuTree& tree() const { return m_tree; }
 
-    const std::string& rememberedTreeFile() const { return m_rememberedTreeFile; }
-    void setRememberedTreeFile(std::string path) { m_rememberedTreeFile = std::move(path); }
+    const std::string& rememberedTreeFile() const { return m_remembered.treeFile; }
+    void setRememberedTreeFile(std::string path) { m_remembered.treeFile = std::move(path); }
+    // The site folder last published to, offered again; choosing it does not modify the project.
+    const std::string& publishFolder() const { return m_remembered.publishFolder; }
+    void setPublishFolder(std::string folder) { m_remembered.publishFolder = std::move(folder); }
+    const RememberedNames& remembered() const { return m_remembered; }
 
     bool isModified() const { return m_modified; }
     void setModified(bool modified) { m_modified = modified; }
@@ -39,7 +45,7 @@ public:
     void saveTree(const std::string& path);
     void loadTree(const std::string& path);
 
-    // Every option, the remembered tree file and the fragment files in programDir. Loading
+    // Every option, the remembered names and the fragment files in programDir. Loading
     // reloads the remembered tree when "Auto load project" says so.
     // Saving settles typed spinner numbers first.
     void saveSettings(const SettingsStore& store, const std::string& programDir);
@@ -53,7 +59,7 @@ public:
 private:
     GeneratorOptions m_options;
     MenuTree m_tree;
-    std::string m_rememberedTreeFile;
+    RememberedNames m_remembered;
     bool m_modified = false;
 };
 

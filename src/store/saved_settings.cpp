@@ -17,7 +17,7 @@ std::string fragmentPath(const std::string& programDir, const OptionInfo& info) 
 } // namespace
 
 void writeSettingValues(SettingsWrites& key, GeneratorOptions& options,
-                        std::string_view rememberedTreeFile) {
+                        const RememberedNames& remembered) {
     for (const Opt id : GeneratorOptions::saveOrder()) {
         const OptionInfo& info = GeneratorOptions::info(id);
         switch (info.storedAs) {
@@ -40,7 +40,10 @@ void writeSettingValues(SettingsWrites& key, GeneratorOptions& options,
             break;
         }
     }
-    key.writeString(kRememberedTreeValue, rememberedTreeFile);
+    // After the options, so that a store written before the publish folder was kept reads
+    // line for line as it did; the tree file stays the last value.
+    key.writeString(kPublishFolderValue, remembered.publishFolder);
+    key.writeString(kRememberedTreeValue, remembered.treeFile);
 }
 
 void writeFragmentFiles(const GeneratorOptions& options, const std::string& programDir) {
@@ -52,17 +55,16 @@ void writeFragmentFiles(const GeneratorOptions& options, const std::string& prog
 }
 
 void saveAllSettings(const SettingsStore& store, GeneratorOptions& options,
-                     std::string_view rememberedTreeFile, const std::string& programDir) {
+                     const RememberedNames& remembered, const std::string& programDir) {
     // One transaction: one lock, one read, one rewrite of the store.
     SettingsWrites values;
-    writeSettingValues(values, options, rememberedTreeFile);
+    writeSettingValues(values, options, remembered);
     values.commit(store, kApplicationKey);
     writeFragmentFiles(options, programDir);
 }
 
 void loadAllSettings(const SettingsStore& store, GeneratorOptions& options, MenuTree& tree,
-                     std::string& rememberedTreeFile, const std::string& programDir,
-                     bool reloadTree) {
+                     RememberedNames& remembered, const std::string& programDir, bool reloadTree) {
     {
         // The store is read once; each value is set before the next is read.
         const SettingsKey key(store, kApplicationKey);
@@ -86,11 +88,12 @@ void loadAllSettings(const SettingsStore& store, GeneratorOptions& options, Menu
                 break;
             }
         }
-        rememberedTreeFile = key.readString(kRememberedTreeValue);
+        remembered.publishFolder = key.readString(kPublishFolderValue);
+        remembered.treeFile = key.readString(kRememberedTreeValue);
     }
-    if (reloadTree && options.isOn(Opt::AutoLoadProject) && !rememberedTreeFile.empty() &&
-        regularFileExists(rememberedTreeFile))
-        readTreeFile(tree, rememberedTreeFile);
+    if (reloadTree && options.isOn(Opt::AutoLoadProject) && !remembered.treeFile.empty() &&
+        regularFileExists(remembered.treeFile))
+        readTreeFile(tree, remembered.treeFile);
 
     for (const Opt id : GeneratorOptions::loadOrder()) {
         const OptionInfo& info = GeneratorOptions::info(id);

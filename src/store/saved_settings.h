@@ -15,26 +15,34 @@ class SettingsWrites;
 class SettingsStore;
 
 inline constexpr std::string_view kRememberedTreeValue = "MRUTreeFile";
+inline constexpr std::string_view kPublishFolderValue = "PublishFolder";
 
-// Writes every stored option, then `rememberedTreeFile` as "MRUTreeFile", then the fragment
-// files (programDir ends with a path separator). Stops at the first error, which it throws.
-// Each spinner is settled as its position is read for writing; nothing else changes.
+// What the settings keep besides the options: the names the window offers again next time.
+struct RememberedNames {
+    std::string treeFile;      // "MRUTreeFile": the file the save-tree dialog offers
+    std::string publishFolder; // "PublishFolder": the site folder "Publish to Site..." offers
+};
+
+// Writes every stored option, then the remembered names ("PublishFolder", and "MRUTreeFile"
+// last), then the fragment files (programDir ends with a path separator). Stops at the first
+// error, which it throws. Each spinner is settled as its position is read for writing; nothing
+// else changes.
 void saveAllSettings(const SettingsStore& store, GeneratorOptions& options,
-                     std::string_view rememberedTreeFile, const std::string& programDir);
+                     const RememberedNames& remembered, const std::string& programDir);
 
 // The two halves of saveAllSettings, for a caller that writes more values in the same batch:
 // the store values, and the fragment files.
 void writeSettingValues(SettingsWrites& key, GeneratorOptions& options,
-                        std::string_view rememberedTreeFile);
+                        const RememberedNames& remembered);
 void writeFragmentFiles(const GeneratorOptions& options, const std::string& programDir);
 
 // Reads every stored option back in the fixed order, setting each at once (so radio groups,
-// ranges and reactions follow), puts "MRUTreeFile" into `rememberedTreeFile`, reloads the tree
-// from that file when AutoLoadProject is on and the file exists, then reads the fragment files
-// that exist. Stops at the first error, which it throws.
+// ranges and reactions follow), puts the remembered names into `remembered`, reloads the tree
+// from its tree file when AutoLoadProject is on and the file exists, then reads the fragment
+// files that exist. Stops at the first error, which it throws.
 // With reloadTree false the tree is left alone whatever AutoLoadProject says.
 void loadAllSettings(const SettingsStore& store, GeneratorOptions& options, MenuTree& tree,
-                     std::string& rememberedTreeFile, const std::string& programDir,
+                     RememberedNames& remembered, const std::string& programDir,
                      bool reloadTree = true);
 
 } // namespace tarvinex

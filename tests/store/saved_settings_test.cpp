@@ -26,7 +26,7 @@ struct SavedSettingsTest : testing::Test {
     std::string programDir = dir.path() + "/program/";
     GeneratorOptions options;
     MenuTree tree;
-    std::string remembered;
+    RememberedNames remembered;
 
     SavedSettingsTest() { ::mkdir(programDir.c_str(), 0755); }
 
@@ -97,12 +97,13 @@ void expectSameOptions(const GeneratorOptions& a, const GeneratorOptions& b) {
 TEST_F(SavedSettingsTest, SaveThenLoadGivesEveryOptionBack) {
     GeneratorOptions saved;
     setEverything(saved);
-    saveAllSettings(store, saved, "/srv/menu.txt", programDir);
+    saveAllSettings(store, saved, {"/srv/menu.txt", "/srv/site \"new\" ü"}, programDir);
     EXPECT_EQ(readBytes(programDir + "PreAppletHTML.txt"), "<p>\r\nPreAppletLines\r\n");
 
     load();
     expectSameOptions(options, saved);
-    EXPECT_EQ(remembered, "/srv/menu.txt");
+    EXPECT_EQ(remembered.treeFile, "/srv/menu.txt");
+    EXPECT_EQ(remembered.publishFolder, "/srv/site \"new\" ü");
     EXPECT_EQ(store.readBool(K, "NoNagMode"), saved.isOn(Opt::NoNag));
 }
 
@@ -114,7 +115,7 @@ TEST_F(SavedSettingsTest, TheThreeExceptions) {
     MenuTree onDisk;
     onDisk.appendChild(kNoNode, "From[File]");
     writeTreeFile(onDisk, dir.file("menu.txt"));
-    saveAllSettings(store, saved, dir.file("menu.txt"), programDir);
+    saveAllSettings(store, saved, {dir.file("menu.txt")}, programDir);
 
     tree.appendChild(kNoNode, "Unsaved[Edit]");
     load();
@@ -128,10 +129,10 @@ TEST_F(SavedSettingsTest, TheThreeExceptions) {
 TEST_F(SavedSettingsTest, SavingReadsTypedSpinnerTexts) {
     GeneratorOptions saved;
     saved.setText(Opt::WidthEdit, "640");
-    saveAllSettings(store, saved, "", programDir);
+    saveAllSettings(store, saved, {}, programDir);
     EXPECT_EQ(store.readInteger(K, "WidthUpDown"), 640);
     saved.setText(Opt::WidthEdit, "wide");
-    saveAllSettings(store, saved, "", programDir);
+    saveAllSettings(store, saved, {}, programDir);
     EXPECT_EQ(store.readInteger(K, "WidthUpDown"), 640) << "the first save took 640 over";
 }
 
@@ -170,7 +171,8 @@ TEST_F(SavedSettingsTest, StoreWithOnlySessionFlags) {
     EXPECT_EQ(options.text(Opt::DefaultTarget), "_blank");
     EXPECT_EQ(options.text(Opt::PreAppletLines), "pre");
     EXPECT_EQ(options.text(Opt::ParamLines), "kept");
-    EXPECT_EQ(remembered, "");
+    EXPECT_EQ(remembered.treeFile, "");
+    EXPECT_EQ(remembered.publishFolder, "");
     EXPECT_EQ(tree.size(), 1u);
 }
 
@@ -197,7 +199,7 @@ TEST_F(SavedSettingsTest, HandEditedValues) {
 TEST_F(SavedSettingsTest, FragmentFiles) {
     GeneratorOptions saved;
     saved.setText(Opt::PreAppletLines, "<html>\r\n<body>");
-    saveAllSettings(store, saved, "", programDir);
+    saveAllSettings(store, saved, {}, programDir);
     EXPECT_EQ(readBytes(programDir + "AppletParamsHTML.txt"), "") << "empty text, zero bytes";
     EXPECT_EQ(readBytes(programDir + "PreAppletHTML.txt"), "<html>\r\n<body>");
 
@@ -207,7 +209,7 @@ TEST_F(SavedSettingsTest, FragmentFiles) {
     load();
     EXPECT_EQ(options.text(Opt::PostAppletLines), "</body>\r\n</html>\r\n");
     EXPECT_EQ(options.text(Opt::ParamLines), "mine") << "a deleted file leaves the text alone";
-    saveAllSettings(store, options, "", programDir);
+    saveAllSettings(store, options, {}, programDir);
     EXPECT_EQ(readBytes(programDir + "PostAppletHTML.txt"), "</body>\r\n</html>\r\n");
     EXPECT_EQ(readBytes(programDir + "AppletParamsHTML.txt"), "mine");
 }
@@ -220,18 +222,18 @@ TEST_F(SavedSettingsTest, RememberedTreeFileRules) {
 
     GeneratorOptions saved;
     saved.setOn(Opt::AutoLoadProject, false);
-    saveAllSettings(store, saved, dir.file("menu.txt"), programDir);
+    saveAllSettings(store, saved, {dir.file("menu.txt")}, programDir);
     load();
     EXPECT_EQ(tree.text(tree.firstTopLevel()), "Current") << "AutoLoadProject off";
-    EXPECT_EQ(remembered, dir.file("menu.txt"));
+    EXPECT_EQ(remembered.treeFile, dir.file("menu.txt"));
 
     saved.setOn(Opt::AutoLoadProject, true);
-    saveAllSettings(store, saved, dir.file("gone.txt"), programDir);
+    saveAllSettings(store, saved, {dir.file("gone.txt")}, programDir);
     load();
     EXPECT_EQ(tree.text(tree.firstTopLevel()), "Current") << "the file no longer exists";
-    EXPECT_EQ(remembered, dir.file("gone.txt"));
+    EXPECT_EQ(remembered.treeFile, dir.file("gone.txt"));
 
-    saveAllSettings(store, saved, dir.path(), programDir);
+    saveAllSettings(store, saved, {dir.path()}, programDir);
     load();
     EXPECT_EQ(tree.text(tree.firstTopLevel()), "Current") << "a folder is not a tree file";
 }
@@ -240,14 +242,14 @@ TEST_F(SavedSettingsTest, RememberedTreeFileRules) {
 // whole (no mix of old and new values), and the error names the first value of the save.
 TEST_F(SavedSettingsTest, SaveIsOneTransaction) {
     GeneratorOptions old;
-    saveAllSettings(store, old, "/old/menu.txt", programDir);
+    saveAllSettings(store, old, {"/old/menu.txt"}, programDir);
     const std::string before = readBytes(store.filePath());
     GeneratorOptions changed;
     setEverything(changed);
     changed.setText(Opt::StatusString, std::string(4000, 's')); // the new store is larger
     const int status = test::runWithFileSizeLimit(before.size() + 100, [&] {
         try {
-            saveAllSettings(store, changed, "/new/menu.txt", programDir);
+            saveAllSettings(store, changed, {"/new/menu.txt"}, programDir);
         } catch (const Error& e) {
             return std::string(e.what()) == "Failed to set data for 'isHorizontal'" ? 0 : 2;
         }
@@ -256,10 +258,10 @@ TEST_F(SavedSettingsTest, SaveIsOneTransaction) {
     EXPECT_EQ(status, 0);
     EXPECT_EQ(readBytes(store.filePath()), before);
     // The whole save lands when it can.
-    saveAllSettings(store, changed, "/new/menu.txt", programDir);
+    saveAllSettings(store, changed, {"/new/menu.txt"}, programDir);
     load();
     EXPECT_EQ(options.text(Opt::StatusString), changed.text(Opt::StatusString));
-    EXPECT_EQ(remembered, "/new/menu.txt");
+    EXPECT_EQ(remembered.treeFile, "/new/menu.txt");
 }
 
 // The menu script option is stored under its own name after every older boolean, so settings
@@ -267,7 +269,7 @@ TEST_F(SavedSettingsTest, SaveIsOneTransaction) {
 TEST_F(SavedSettingsTest, MenuScriptOption) {
     GeneratorOptions saved;
     saved.setOn(Opt::IncludeMenuScript, true);
-    saveAllSettings(store, saved, "", programDir);
+    saveAllSettings(store, saved, {}, programDir);
     const std::string text = readBytes(store.filePath());
     const auto at = [&](const char* value) { return text.find(std::string("\"") + value + "\"="); };
     ASSERT_NE(at("IncludeMenuScript"), std::string::npos);
@@ -288,7 +290,7 @@ TEST_F(SavedSettingsTest, ErrorsStopWhereTheyOccur) {
     GeneratorOptions saved;
     const std::string missingDir = dir.path() + "/no-such-program-dir/";
     try {
-        saveAllSettings(store, saved, "", missingDir);
+        saveAllSettings(store, saved, {}, missingDir);
         FAIL() << "no error";
     } catch (const Error& e) {
         EXPECT_EQ(std::string(e.what()), "Cannot create file " + missingDir + "PreAppletHTML.txt");
@@ -327,13 +329,13 @@ struct ChangeLog : OptionsObserver {
 TEST_F(SavedSettingsTest, SavedStoresAreTheOnesTheProgramAlwaysWrote) {
     GeneratorOptions defaults;
     applyDefaults(defaults, tree);
-    saveAllSettings(store, defaults, "/home/user/menu.txt", programDir);
+    saveAllSettings(store, defaults, {"/home/user/menu.txt"}, programDir);
     EXPECT_EQ(readBytes(store.filePath()), fixture("saved_defaults.reg"));
 
     GeneratorOptions everything;
     setEverything(everything);
     ::unlink(store.filePath().c_str());
-    saveAllSettings(store, everything, "/srv/menu.txt", programDir);
+    saveAllSettings(store, everything, {"/srv/menu.txt", "/srv/site"}, programDir);
     EXPECT_EQ(readBytes(store.filePath()), fixture("saved_everything.reg"));
 }
 

@@ -149,7 +149,7 @@ private Q_SLOTS:
             << 4
             << names({"Generate", "SaveCode1Button", "Generate2", "SaveCode2Button",
                       "IncludeBasicHTML", "IncludeMenuScript", "IncludePlainLinks", "SourceText",
-                      "HelpButton5"});
+                      "PublishButton", "HelpButton5"});
         QTest::newRow("6. Preview Menu") << 5 << names({"PreviewBrowser", "HelpButton6"});
         QTest::newRow("Preferences & About")
             << 6

@@ -92,11 +92,11 @@ private Q_SLOTS:
             {"PropertiesGroup", {56, 336, 393, 137}},  {"ButtonGroup", {456, 336, 241, 137}},
             {"HTMLGroup", {56, 48, 641, 257}},         {"ImageGroup", {56, 312, 353, 73}},
             {"SoundFileGroup", {56, 392, 353, 73}},    {"AppletCodeGroup", {416, 312, 281, 153}},
-            {"GroupBox17", {56, 48, 641, 425}},        {"SourceText", {8, 74, 625, 343}},
-            {"PreviewFrame", {48, 40, 649, 433}},      {"AboutGroup", {56, 48, 641, 225}},
-            {"AutoLoadGroup", {56, 280, 209, 81}},     {"AutoSaveGroup", {272, 280, 217, 81}},
-            {"GenericGroup", {496, 280, 201, 193}},    {"FileGroup", {56, 368, 257, 105}},
-            {"NewGroup", {320, 368, 169, 105}},
+            {"GroupBox17", {56, 48, 641, 425}},        {"SourceText", {8, 74, 625, 311}},
+            {"PublishButton", {8, 392, 121, 25}},      {"PreviewFrame", {48, 40, 649, 433}},
+            {"AboutGroup", {56, 48, 641, 225}},        {"AutoLoadGroup", {56, 280, 209, 81}},
+            {"AutoSaveGroup", {272, 280, 217, 81}},    {"GenericGroup", {496, 280, 201, 193}},
+            {"FileGroup", {56, 368, 257, 105}},        {"NewGroup", {320, 368, 169, 105}},
         };
         for (const auto& row : rows)
             QTest::newRow(row.name) << QString::fromLatin1(row.name) << row.place;
@@ -230,6 +230,9 @@ private Q_SLOTS:
              "Write the menu as a list of links inside the applet tag: browsers without the menu "
              "script, text browsers and search engines show it, and the script puts its menu bar "
              "in its place"},
+            {"PublishButton", "Publish to Site...",
+             "Put the menu into every page of a site's folder that holds the menu applet, each "
+             "page's links made right for its folder"},
             {"AutoSaveProject", "Project (current)", "Auto save project at application exit"},
             {"EnableHints", "Enable hints", "Show hints"},
             {"LoadSettingsButton", "L&oad Settings", "Load settings from disk"},

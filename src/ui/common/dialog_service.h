@@ -16,12 +16,12 @@ namespace tarvinex::ui {
 
 // The state one of the window's file dialogs keeps between uses.
 struct FileDialogState {
-    enum class Kind { Open, Save };
+    enum class Kind { Open, Save, Folder }; // Folder: an existing folder is chosen, not a file
     Kind kind = Kind::Open;
     QString title;      // empty: the system's default title
     QString filter;     // pairs of description and pattern, all separated by "|"; empty: none
     QString initialDir; // empty: the current folder
-    QString fileName;   // the name chosen last, offered again next time
+    QString fileName;   // the name (file or folder) chosen last, offered again next time
     bool confirmOverwrite = false;
     bool refuseReadOnly = false; // a save dialog that will not take a write-protected file
 };

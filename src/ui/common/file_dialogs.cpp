@@ -27,10 +27,14 @@ FileDialogs::FileDialogs() {
     m_saveCode.title = QStringLiteral("Save generated HTML code");
     m_saveCode.confirmOverwrite = true;
     m_saveCode.refuseReadOnly = true;
+
+    m_site.kind = FileDialogState::Kind::Folder;
+    m_site.title = QStringLiteral("Choose the folder of the site to publish to");
 }
 
 void FileDialogs::startIn(const QString& folder) {
-    for (FileDialogState* dialog : {&m_open, &m_loadTree, &m_saveTree, &m_import, &m_saveCode})
+    for (FileDialogState* dialog :
+         {&m_open, &m_loadTree, &m_saveTree, &m_import, &m_saveCode, &m_site})
         dialog->initialDir = folder;
 }
 

@@ -13,6 +13,7 @@ namespace tarvinex::ui {
 //   saveTree  Save Tree, and the tree saved on closing
 //   import    the page and navigation list imports of page 3, each with its own title
 //   saveCode  page 5's menu items files
+//   site      the site's folder of page 5's "Publish to Site..."
 class FileDialogs {
 public:
     FileDialogs();
@@ -22,6 +23,7 @@ public:
     FileDialogState& saveTree() { return m_saveTree; }
     FileDialogState& import() { return m_import; }
     FileDialogState& saveCode() { return m_saveCode; }
+    FileDialogState& site() { return m_site; }
 
     // Every dialog opens in folder, until its user sends it elsewhere.
     void startIn(const QString& folder);
@@ -32,6 +34,7 @@ private:
     FileDialogState m_saveTree;
     FileDialogState m_import;
     FileDialogState m_saveCode;
+    FileDialogState m_site;
 };
 
 } // namespace tarvinex::ui

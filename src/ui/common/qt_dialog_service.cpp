@@ -78,6 +78,8 @@ QMessageBox::StandardButton QtDialogService::ask(QWidget* parent, Icon icon, con
 }
 
 bool QtDialogService::runFileDialog(QWidget* parent, FileDialogState& state) {
+    if (state.kind == FileDialogState::Kind::Folder)
+        return runFolderDialog(parent, state);
     QFileDialog dialog(parent, state.title);
     const bool save = state.kind == FileDialogState::Kind::Save;
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -107,6 +109,25 @@ bool QtDialogService::runFileDialog(QWidget* parent, FileDialogState& state) {
         state.fileName = chosen;
         return true;
     }
+}
+
+bool QtDialogService::runFolderDialog(QWidget* parent, FileDialogState& state) {
+    QFileDialog dialog(parent, state.title);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    // Opens beside the folder chosen last, with that folder selected.
+    const QFileInfo last(state.fileName);
+    if (!state.fileName.isEmpty() && last.isDir()) {
+        dialog.setDirectory(last.absolutePath());
+        dialog.selectFile(last.fileName());
+    } else if (!state.initialDir.isEmpty()) {
+        dialog.setDirectory(state.initialDir);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    state.fileName = dialog.selectedFiles().constFirst();
+    return true;
 }
 
 std::optional<QColor> QtDialogService::chooseColor(QWidget* parent, const QColor& initial) {

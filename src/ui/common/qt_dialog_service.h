@@ -15,6 +15,9 @@ public:
     bool runFileDialog(QWidget* parent, FileDialogState& dialog) override;
     std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) override;
     std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial) override;
+
+private:
+    bool runFolderDialog(QWidget* parent, FileDialogState& dialog);
 };
 
 // A filter of description|pattern pairs as QFileDialog reads it, each pattern shown once:

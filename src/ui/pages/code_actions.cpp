@@ -10,6 +10,7 @@
 #include "ui/common/qt_text.h"
 #include "ui/controls/code_view/code_view.h"
 #include "ui/pages/code_page.h"
+#include "ui/pages/publish/publish_dialog.h"
 
 #include <QPushButton>
 #include <QToolButton>
@@ -25,6 +26,12 @@ CodeActions::CodeActions(Project& project, DialogService& dialogs, CodePage& pag
         QObject::connect(m_page.saveCodeButton(language), &QToolButton::clicked, m_window,
                          [this, language] { handle([&] { SaveCode2ButtonClick(language); }); });
     }
+    QObject::connect(m_page.publishButton(), &QPushButton::clicked, m_window,
+                     [this] { handle([this] { PublishButtonClick(); }); });
+}
+
+CodeActions::~CodeActions() {
+    delete m_publishDialog;
 }
 
 template <class F>
@@ -71,6 +78,19 @@ void CodeActions::SaveCode2ButtonClick(Language language) {
                           QObject::tr("Save the menu script apmenu.js next to the saved file?"),
                           QMessageBox::Yes | QMessageBox::No))
         writeMenuScript(path.substr(0, path.find_last_of('/') + 1));
+}
+
+PublishDialog* CodeActions::publishDialog() const {
+    return m_publishDialog;
+}
+
+void CodeActions::PublishButtonClick() {
+    // It writes files only: the project, its undo history and its modified flag stay as they are.
+    auto* dialog = new PublishDialog(m_project, m_dialogs, m_files, m_window);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    m_publishDialog = dialog;
+    dialog->open();
 }
 
 } // namespace tarvinex::ui

@@ -2,6 +2,8 @@
 
 #include "model/language.h"
 
+#include <QPointer>
+
 class QWidget;
 
 namespace tarvinex {
@@ -14,16 +16,23 @@ namespace tarvinex::ui {
 class CodePage;
 class DialogService;
 class FileDialogs;
+class PublishDialog;
 
 // Page 5: the "apPopup" button of each language generates the applet code into the memo; the
-// save button beside it saves that language's menu items file.
+// save button beside it saves that language's menu items file; "Publish to Site..." opens the
+// publishing dialog.
 class CodeActions {
 public:
     CodeActions(Project& project, DialogService& dialogs, CodePage& page, QWidget* window,
                 FileDialogs& files);
+    // Closes the publishing dialog (a run in it stops), which uses the window's file dialogs.
+    ~CodeActions();
 
     void GenerateClick(Language language);
     void SaveCode2ButtonClick(Language language);
+    // Opens the publishing dialog, window-modal; it deletes itself when closed.
+    void PublishButtonClick();
+    PublishDialog* publishDialog() const;
 
     // The code's lines into SourceText.
     void showCode(const GeneratedCode& code);
@@ -37,6 +46,7 @@ private:
     CodePage& m_page;
     QWidget* m_window;
     FileDialogs& m_files;
+    QPointer<PublishDialog> m_publishDialog;
 };
 
 } // namespace tarvinex::ui

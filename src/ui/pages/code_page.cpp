@@ -54,9 +54,15 @@ CodePage::CodePage(FormBuilder& b, QWidget* page) {
     // Lines are not wrapped: a long one scrolls sideways. Tab moves the focus on.
     m_sourceText = new CodeView(group);
     m_sourceText->setObjectName(QStringLiteral("SourceText"));
-    m_sourceText->setGeometry(8, 74, 625, 343);
+    m_sourceText->setGeometry(8, 74, 625, 311);
     m_sourceText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_sourceText->setAccessibleName(QStringLiteral("Generated code"));
+
+    m_publish = b.pushButton(group, QStringLiteral("PublishButton"),
+                             QStringLiteral("Publish to Site..."), {8, 392, 121, 25},
+                             QStringLiteral("Put the menu into every page of a site's folder that "
+                                            "holds the menu applet, each page's links made right "
+                                            "for its folder"));
 }
 
 } // namespace tarvinex::ui
