@@ -14,16 +14,6 @@ namespace tarvinex {
 
 namespace {
 
-char lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string lowered(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), lower);
-    return out;
-}
-
 bool isBlank(std::string_view text) {
     return std::all_of(text.begin(), text.end(),
                        [](char c) { return c == ' ' || c == '\t' || c == '\f'; });
@@ -82,10 +72,6 @@ std::vector<std::string> linesOf(std::string_view text) {
     std::vector<std::string> lines;
     forEachLine(text, false, [&](std::string_view line) { lines.emplace_back(line); });
     return lines;
-}
-
-std::string paramName(HtmlNode param) {
-    return lowered(attribute(param, "name").value_or(""));
 }
 
 // The menu items of the "menuItems" value: one per line as the generator writes them, or, in a
