@@ -1,5 +1,6 @@
-// The one pass of findMenuBlock: the page's tokens as the parser's tokenizer cuts them, and the
-// parser's answer where the page keeps to markup whose tree needs no more than the tokens.
+// The one pass of findMenuBlock and of pagePlaces (page_places.h): the page's tokens as the
+// parser's tokenizer cuts them, and the parser's answer where the page keeps to markup whose tree
+// needs no more than the tokens.
 //
 // The parser's tree building decides two things the tokens alone do not: which element a start
 // tag makes (and so which text after it is raw text), and which elements an end tag closes. The
@@ -8,6 +9,7 @@
 // those. It needs the second only inside the applet, where it allows no element that could keep
 // the applet's end tag from closing it (no scope boundary, no nested applet or object).
 #include "import/menu_block.h"
+#include "import/page_places.h"
 #include "model/text_encoding.h"
 
 #include <algorithm>
@@ -336,7 +338,59 @@ Step scriptLineAt(std::string_view text, std::size_t at, std::size_t& end) {
     return Step::Token;
 }
 
+// The start tags whose element holds its raw text up to its end tag.
+bool isRawTextTag(std::string_view name) {
+    return oneOf(name,
+                 {"script", "style", "xmp", "iframe", "noembed", "noframes", "textarea", "title"});
+}
+
 } // namespace
+
+std::optional<std::vector<std::string>> scanPagePlaces(std::string_view text) {
+    if (std::memchr(text.data(), '\0', text.size()) || !isValidUtf8(text))
+        return std::nullopt;
+    Scanner scanner(text);
+    std::vector<std::string> places;
+    Tag tag;
+    for (;;) {
+        const Step step = scanner.nextTag(tag);
+        if (step == Step::GiveUp)
+            return std::nullopt;
+        if (step == Step::End)
+            break;
+        if (tag.end)
+            continue;
+        // Tags that make another element or none, or change how the parser reads on.
+        if (oneOf(tag.name, {"template", "select", "noscript", "frameset", "plaintext", "svg",
+                             "math", "isindex", "image"}))
+            return std::nullopt;
+        bool doubtful = false;
+        if (const auto id = tag.value("id", doubtful); id && !id->empty()) {
+            // Tags the parser drops where they stand out of place, or merges into an element
+            // that may have an id of its own.
+            if (oneOf(tag.name, {"html", "head", "body", "form", "frame", "caption", "col",
+                                 "colgroup", "tbody", "thead", "tfoot", "tr", "td", "th"}))
+                return std::nullopt;
+            places.emplace_back(*id);
+        }
+        if (tag.name == "a") {
+            if (const auto name = tag.value("name", doubtful); name && !name->empty())
+                places.emplace_back(*name);
+        }
+        if (doubtful)
+            return std::nullopt;
+        if (isRawTextTag(tag.name)) {
+            const Step raw = scanner.skipRawText(tag.name, tag.name == "script");
+            if (raw == Step::GiveUp)
+                return std::nullopt;
+            if (raw == Step::End)
+                break; // raw text to the end of the page
+        }
+    }
+    std::sort(places.begin(), places.end());
+    places.erase(std::unique(places.begin(), places.end()), places.end());
+    return places;
+}
 
 std::optional<ScannedMenuBlock> scanMenuBlock(std::string_view text, std::string_view name) {
     if (std::memchr(text.data(), '\0', text.size()) || !isValidUtf8(text))

@@ -2,6 +2,7 @@
 
 #include "codegen/menu_entry.h"
 #include "import/html_document.h"
+#include "import/page_places.h"
 #include "io/error.h"
 #include "io/text_file.h"
 #include "model/item_text.h"
@@ -114,17 +115,8 @@ PagePlaces readPlaces(const std::string& file) {
         } catch (const Error&) {
             text = pageText(bytes); // an encoding this system lacks: read as the imports do
         }
-        const HtmlDocument document(std::move(text));
-        forEachElement(document.root(), [&](HtmlNode element) {
-            if (const auto id = attribute(element, "id"); id && !id->empty())
-                places.names.emplace(*id);
-            if (isElement(element, HtmlTag::A)) {
-                if (const auto name = attribute(element, "name"); name && !name->empty())
-                    places.names.emplace(*name);
-            }
-            // What a template holds is no part of the page.
-            return !isTemplate(element);
-        });
+        for (std::string& place : pagePlaces(text))
+            places.names.insert(std::move(place));
     } catch (const Error& e) {
         places.unreadable = e.what();
     }

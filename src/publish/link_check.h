@@ -16,7 +16,7 @@
 //   languages read it, once per item -> its kind (site_address.h): a relative or "/"-rooted
 //   address -> resolveInSite from the site's folder (the query set aside) -> SiteFiles
 //   (site_files.h): the file a web server sends, or what is wrong -> a "#fragment" on a page:
-//   the page read with the HTML parser, an element of that id or an <a> of that name
+//   the page's places (page_places.h): an element of that id or an <a> of that name
 //   options: the background picture and, when the sounds are on, the sounds, the same way
 //   listSitePages (site_walk.h): the pages no link reaches are not in the menu
 //
