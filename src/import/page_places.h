@@ -16,8 +16,10 @@
 // up where the parser would make no element of a start tag or another one than it names (a
 // <template>, <select>, <noscript>, <frameset>, <plaintext>, <isindex>, SVG or MathML; an id on
 // a tag the parser may drop, such as a second <body> or a <td> outside a table), where an id or
-// name holds a character reference or a CR, and on a NUL or bytes that are no UTF-8. A table of
-// pages in the tests and the block fuzz target hold the two answers together.
+// name holds a character reference, a CR or a character the parser writes as U+FFFD, where its
+// tag repeats an attribute (the parser then drops those after it), and on a NUL or bytes that
+// are no UTF-8. A table of pages in the tests and the block fuzz target hold the two answers
+// together.
 
 namespace tarvinex {
 

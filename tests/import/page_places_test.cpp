@@ -44,10 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "<div name=\"d\"></div><img name=\"i\" src=x.gif><form name=\"f\"></form>",
                    {},
                    true},
-        PlacesCase{"EmptyAndFirstOfTwo",
-                   "<p id=\"\">x</p><p id=a id=b>y</p><a name=\"\" id=c>z</a>",
-                   {"a", "c"},
-                   true},
+        PlacesCase{
+            "EmptyValuesAreNoPlaces", "<p id=\"\">x</p><a name=\"\" id=c>z</a>", {"c"}, true},
         PlacesCase{"MarkupThatIsNoMarkup",
                    "<!-- <p id=comment> --><script>var s = '<p id=script>';</script>"
                    "<style>p::after { content: '<b id=style>' }</style>"
@@ -64,6 +62,15 @@ INSTANTIATE_TEST_SUITE_P(
                    {"a&b", "caf\xC3\xA9"},
                    false},
         PlacesCase{"CarriageReturnLeftToTheParser", "<p id=\"a\rb\">x</p>", {"a\nb"}, false},
+        PlacesCase{"RepeatedAttributeLeftToTheParser",
+                   "<p class=x class=y id=z>t</p><p id=a id=b>y</p>",
+                   {"a", "z"},
+                   false},
+        PlacesCase{"ControlCharacterInANameLeftToTheParser", "<p \x03 id=f>x</p>", {"f"}, false},
+        PlacesCase{"ControlCharacterLeftToTheParser",
+                   "<p id=\"a\x02z\">x</p><a name=\"\xC2\x85\">y</a>",
+                   {"a\xEF\xBF\xBDz", "\xEF\xBF\xBD"},
+                   false},
         PlacesCase{
             "TemplateIsInert", "<p id=a>x</p><template><p id=inert>y</p></template>", {"a"}, false},
         PlacesCase{"SvgIds", "<svg><g id=\"shape\"></g></svg><p id=p>x</p>", {"p", "shape"}, false},
