@@ -618,16 +618,22 @@ TEST_F(SaveCrashTest, KilledPublishLeavesEachPageOldOrNew) {
             bytes[page] = readBytes(site + "/" + page);
         return bytes;
     };
+    const std::vector<std::string> folders = {site, site + "/a", site + "/a/b"};
     runToEnd(publishArgs("AAAAAA"));
     const std::map<std::string, std::string> versionA = state();
-    const double seconds = runToEnd(publishArgs("BBBBBB"));
+    const int temporaries = temporariesOfARun(publishArgs("BBBBBB"), folders);
     const std::map<std::string, std::string> versionB = state();
+    ASSERT_GT(temporaries, 0) << "no temporary file seen in a whole publish";
 
     int killed = 0;
     for (int round = 0, n = rounds(8); round < n; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const bool toA = round % 2 == 0; // the site is all B before an even round, all A after
-        killed += runAndKill(publishArgs(toA ? "AAAAAA" : "BBBBBB"), seconds) ? 1 : 0;
+        // Killed when one of the pages' temporary files appears, the first to the last.
+        killed += killAtTemporary(publishArgs(toA ? "AAAAAA" : "BBBBBB"), folders,
+                                  1 + randomBelow(temporaries))
+                      ? 1
+                      : 0;
         int changed = 0;
         for (const auto& [page, now] : state()) {
             const bool old = now == (toA ? versionB : versionA).at(page);
