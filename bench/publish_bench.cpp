@@ -1,13 +1,16 @@
-// tarvinex-cli publish on a generated site against a durable rewrite of the same pages.
+// tarvinex-cli publish on a generated site against a durable rewrite of the same pages, and
+// tarvinex-cli check of the same site against the publish.
 //
 // The site: PAGES pages (default 10 000) of about 20 KB of their own text each, in folders down
 // to three deep, and a menu of 1 000 items whose links lead to pages of the site, with the plain
 // links list and the script line on. Each round publishes with another background colour, so
 // every page changes. Per pair, in turn: the dry run, the publish (both as tarvinex-cli
 // processes), then the yardstick: every page read and written again as it is now, each through a
-// file of its own that is written, flushed to the disk (fsync) and renamed over the page. The
-// ratios are taken pair by pair, so they hold while the machine's speed drifts; the medians are
-// printed with the publish's peak memory against the largest page.
+// file of its own that is written, flushed to the disk (fsync) and renamed over the page; then
+// the check of the menu, and of the same menu with a #fragment on every link, so that each page
+// it reaches is read and parsed. The ratios are taken pair by pair, so they hold while the
+// machine's speed drifts; the medians are printed with the publish's peak memory against the
+// largest page.
 //
 // Usage: tarvinex_publish_bench [PAIRS] [PAGES]   (default 5 pairs, 10 000 pages)
 #include "io/text_file.h"
@@ -99,7 +102,19 @@ int main(int argc, char** argv) {
     const std::string work = ::mkdtemp(pattern);
     const std::string site = work + "/site";
     const std::string menu = work + "/menu.txt";
-    tarvinex::writeFileSafely(menu, tarvinex::bench::makeSiteMenu(1000, pages));
+    const std::string menuText = tarvinex::bench::makeSiteMenu(1000, pages);
+    tarvinex::writeFileSafely(menu, menuText);
+    // The same menu with a place on its page named by every link.
+    const std::string placesMenu = work + "/places.txt";
+    std::string placesText;
+    for (std::size_t from = 0; from < menuText.size();) {
+        const std::size_t end = std::min(menuText.find(".htm", from), menuText.size());
+        placesText.append(menuText, from, end - from);
+        if (end < menuText.size())
+            placesText += ".htm#content";
+        from = end + 4;
+    }
+    tarvinex::writeFileSafely(placesMenu, placesText);
     std::vector<std::string> files;
     const std::string oldBlock = "<applet code=\"apPopupMenu\" width=\"300\" height=\"20\">\n"
                                  "<param name=\"menuItems\" value=\"{Old,old.htm}\">\n</applet>";
@@ -131,6 +146,17 @@ int main(int argc, char** argv) {
         return run;
     };
 
+    const auto check = [&](const std::string& tree) {
+        const Run run = runQuietly({cli, "check", site, "--defaults", "--tree", tree});
+        // 0: nothing broken. Every page is a link target or not in the menu, and not in the menu
+        // is no error.
+        if (run.status != 0) {
+            std::fprintf(stderr, "tarvinex-cli check failed (%d)\n", run.status);
+            std::exit(1);
+        }
+        return run;
+    };
+
     publish("FFFFFF", false); // every page gets the menu once, not counted
     std::uintmax_t largest = 0;
     std::uintmax_t total = 0;
@@ -145,18 +171,32 @@ int main(int argc, char** argv) {
     std::vector<double> publishTimes;
     std::vector<double> dryTimes;
     std::vector<double> rewriteTimes;
+    std::vector<double> checkRatios;
+    std::vector<double> placesRatios;
+    std::vector<double> checkTimes;
+    std::vector<double> placesTimes;
     long peak = 0;
     long dryPeak = 0;
+    long checkPeak = 0;
     for (int k = 0; k < pairs; ++k) {
         const char* colour = k % 2 == 0 ? "EEEEEE" : "FFFFFF";
         const Run dry = publish(colour, true);
         const Run run = publish(colour, false);
         const double rewrite = durableRewrite(files);
+        const Run checked = check(menu);
+        const Run places = check(placesMenu);
         std::printf("pair %d: dry run %.2f s, publish %.2f s, durable rewrite %.2f s: %.2f and "
-                    "%.2f, peak %.1f MB\n",
+                    "%.2f, peak %.1f MB; check %.2f s, with places %.2f s: %.3f and %.3f of the "
+                    "publish\n",
                     k + 1, dry.seconds, run.seconds, rewrite, dry.seconds / rewrite,
-                    run.seconds / rewrite, run.peakKiB / 1024.0);
+                    run.seconds / rewrite, run.peakKiB / 1024.0, checked.seconds, places.seconds,
+                    checked.seconds / run.seconds, places.seconds / run.seconds);
         std::fflush(stdout);
+        checkRatios.push_back(checked.seconds / run.seconds);
+        placesRatios.push_back(places.seconds / run.seconds);
+        checkTimes.push_back(checked.seconds);
+        placesTimes.push_back(places.seconds);
+        checkPeak = std::max({checkPeak, checked.peakKiB, places.peakKiB});
         publishRatios.push_back(run.seconds / rewrite);
         dryRatios.push_back(dry.seconds / rewrite);
         publishTimes.push_back(run.seconds);
@@ -171,6 +211,10 @@ int main(int argc, char** argv) {
                 median(publishTimes), median(publishRatios), median(dryTimes), median(dryRatios),
                 median(rewriteTimes), peak / 1024.0, dryPeak / 1024.0,
                 (largest + 100 * 1024 * 1024) / 1048576.0);
+    std::printf("medians: check %.2f s (%.3f x the publish), with a place on every link %.2f s "
+                "(%.3f x); peak memory %.1f MB checking\n",
+                median(checkTimes), median(checkRatios), median(placesTimes), median(placesRatios),
+                checkPeak / 1024.0);
     fs::remove_all(work);
     return 0;
 }

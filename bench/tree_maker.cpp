@@ -116,7 +116,7 @@ std::string makeSitePage(std::size_t i, std::size_t bytes, std::string_view bloc
                        "</head>\n<body>\n<div class=\"header\"><h1>Page " +
                        std::to_string(i) + "</h1></div>\n<nav>\n";
     page += block;
-    page += "\n</nav>\n<div class=\"content\">\n";
+    page += "\n</nav>\n<div class=\"content\" id=\"content\">\n";
     const std::size_t footer = 200;
     for (std::size_t n = 0; page.size() + footer < bytes; ++n) {
         if (n % 8 == 7) {
