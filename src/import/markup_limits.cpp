@@ -1983,6 +1983,11 @@ private:
                      !(current().ns == Ns::Math && is(current().tag, kMathText)));
             return true;
         }
+        if (t.tag == GUMBO_TAG_SELECT) {
+            m_reach.foreignSelect = true;
+            m_passed = true;
+            return false;
+        }
         const Ns ns = current().ns;
         bool integration = false;
         if (ns == Ns::Svg) {
@@ -2042,6 +2047,9 @@ void checkMarkupLimits(std::string_view text) {
         throw Error("The page nests its elements more than " + std::to_string(kMaxNestingDepth) +
                     " deep (line " + line +
                     "), deeper than browsers build a page: it was not read");
+    if (reach.foreignSelect)
+        throw Error("The page has a <select> inside SVG or MathML (line " + line +
+                    "), which the HTML parser cannot read safely: the page was not read");
     if (reach.attributes > kMaxTagAttributes)
         throw Error("A tag of the page has more than " + std::to_string(kMaxTagAttributes) +
                     " attributes (line " + line + "): the page was not read");

@@ -31,6 +31,9 @@ struct MarkupReach {
     std::size_t depth = 0;          // the most elements open at once
     std::size_t attributes = 0;     // the most attributes of one tag (counted up to past the limit)
     std::size_t formattingWork = 0; // attribute comparisons between formatting elements
+    // A <select> in SVG or MathML: the parser stops the whole program on such a page when an
+    // HTML select box inside it meets table markup, so no such page goes to it.
+    bool foreignSelect = false;
     // Where the pass stopped (text.size() when it read the whole page).
     std::size_t stoppedAt = 0;
 };

@@ -151,6 +151,17 @@ const LimitCase kLimitCases[] = {
     {"ten open formatting elements", formatting(10, 2000, 4), ""},
     {"unclosed fonts, reopened in every paragraph",
      repeat("<p><font face=Arial size=2 color=red>text", 3000), ""},
+    // The parser aborts the program on these (a select box inside a foreign select, then table
+    // markup); a select box in an SVG's HTML, and a foreign select's end tag alone, are read.
+    {"a select in SVG, a select box in it, then a table",
+     "<table><svg><select><title><select><table>",
+     "The page has a <select> inside SVG or MathML (line 1), which the HTML parser cannot read "
+     "safely: the page was not read"},
+    {"the same in MathML, in a cell, on line 2", "<table><tr><td>\n<math><select><mi><select><tr>",
+     "The page has a <select> inside SVG or MathML (line 2), which the HTML parser cannot read "
+     "safely: the page was not read"},
+    {"a select box in an SVG's title", "<table><svg><title><select><table>", ""},
+    {"a select end tag in SVG", "<svg><g></select></g></svg>", ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Pages, MarkupLimits, testing::ValuesIn(kLimitCases));
