@@ -232,7 +232,14 @@ std::string shownText(HtmlNode element, const std::function<bool(HtmlNode)>& ski
 }
 
 std::size_t startOffset(HtmlNode element) {
-    return gumboNode(element)->v.element.start_pos.offset;
+    // An end tag without a name ("</>") is dropped by the tokenizer, but the parser counts its
+    // bytes into the text of the start tag after it: the element starts where its own tag does.
+    const GumboElement& e = gumboNode(element)->v.element;
+    std::string_view tag(e.original_tag.data ? e.original_tag.data : "", e.original_tag.length);
+    std::size_t skipped = 0;
+    while (tag.substr(skipped, 3) == "</>")
+        skipped += 3;
+    return e.start_pos.offset + skipped;
 }
 
 std::size_t startTagEnd(HtmlNode element) {

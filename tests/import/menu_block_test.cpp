@@ -78,6 +78,10 @@ INSTANTIATE_TEST_SUITE_P(
                   false},
         BlockCase{"after_a_select", "<select><option>a</select>" + kBlock, kBlock, false},
         BlockCase{"in_a_table", "<table><tr>" + kBlock + "<td>x</table>", kBlock, true},
+        // "</>" is dropped; the parser counts it into the next tag's text, the block does not.
+        BlockCase{"after_a_nameless_end_tag", "<p>a</></>" + kBlock, kBlock, true},
+        BlockCase{"after_a_nameless_end_tag_in_svg", "<svg></>" + kBlock + "</svg>",
+                  kBlock.substr(0, kBlock.find("\n<ul>")), false},
         BlockCase{"two_applets_to_the_parser",
                   "<applet code=apPopupMenu name=a></applet><applet code=apPopupMenu name=b>"
                   "</applet>",
