@@ -1,6 +1,7 @@
 // A page's menu block replaced, as publishing to a site replaces it: any bytes as a page never
 // crash the reading, and
-// - the one pass and the parser find the same block wherever the pass answers;
+// - the one pass and the parser find the same block wherever the pass answers, and the same
+//   places for a link's #fragment (ids, names of <a> elements);
 // - the page after the replacement is the page before it outside the block, byte for byte, and
 //   holds the new block in the page's encoding where the old one stood;
 // - a page whose block the pass found has the new block found again at the same place, whole:
@@ -10,6 +11,7 @@
 // the script line; the rest is the page.
 #include "fuzz_check.h"
 #include "import/menu_block.h"
+#include "import/page_places.h"
 #include "io/error.h"
 #include "publish/page_block.h"
 
@@ -52,6 +54,13 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
             FUZZ_CHECK(scanned->block == parsedMenuBlock(page, name));
         } catch (const Error&) {
             // Past the parser's limits: the pass alone reads the page.
+        }
+    }
+
+    if (const std::optional<std::vector<std::string>> places = scanPagePlaces(page)) {
+        try {
+            FUZZ_CHECK(*places == parsedPagePlaces(page));
+        } catch (const Error&) {
         }
     }
 

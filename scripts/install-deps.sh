@@ -16,6 +16,7 @@ packages=(
     desktop-file-utils appstream
     libgumbo-dev libdtl-dev
     help2man bash-completion
+    libxml2-utils
     dpkg-dev file lintian
 )
 

@@ -13,7 +13,9 @@
 #include "model/label_characters.h"
 #include "model/menu_tree.h"
 #include "model/options.h"
+#include "publish/link_check.h"
 #include "publish/publish.h"
+#include "publish/sitemap.h"
 #include "store/code_files.h"
 #include "store/menu_script_file.h"
 #include "store/option_text.h"
@@ -48,6 +50,7 @@ constexpr std::string_view kUsage =
   or:  tarvinex-cli item decode [--level N] [--] TEXT
   or:  tarvinex-cli item compose [OPTION]...
   or:  tarvinex-cli publish SITE [OPTION]...
+  or:  tarvinex-cli check SITE [OPTION]...
   or:  tarvinex-cli options
   or:  tarvinex-cli --help | --version
 Write the HTML that places the apPopupMenu applet, a drop-down menu, on a web page: the
@@ -86,7 +89,18 @@ Commands:
                   tree make now, with each page's links made right for its folder and
                   its own item marked as the current page; nothing else of a page
                   changes. Prints "N pages updated, M already current, K without the
-                  menu", then each page that failed with the reason
+                  menu", then each page that failed with the reason; the broken links
+                  that check finds are warnings on standard error
+  check           check the menu's addresses against the folder SITE, reading nothing
+                  outside it and using no network: each item's link (in both
+                  languages), the pictures of top-level items, the sounds and the
+                  background picture must lead to a file of SITE (names compared case
+                  by case; a folder needs its index.html or index.htm), and a #fragment
+                  to an id or an <a name> on its page. One line a finding: "item
+                  path<TAB>address<TAB>what is wrong", the broken ones first, then the
+                  addresses not checked (https:, mailto:, javascript:, ...), then the
+                  pages of SITE that no item reaches ("not in the menu"); then
+                  "N broken, M not checked, K pages not in the menu" on standard error
   options         list every NAME that --set takes, with the value it takes and, where
                   the settings store names it otherwise, that name too
 
@@ -143,6 +157,17 @@ publish:
   --name NAME         the applet of that name, in pages that hold several
   --dry-run           write nothing: list each page that would change
   --diff              print a unified diff of each page that changes
+  --sitemap BASE_URL  also write sitemap.xml into SITE for search engines: each page
+                      the menu reaches, as BASE_URL (an http: or https: address) and its
+                      path, with the time of its file; more than 50 000 pages make
+                      sitemap1.xml, sitemap2.xml, ... and sitemap.xml their index
+
+check:
+  --defaults          start from Default Settings, as for generate
+  --stored            start from the settings the program saved, as for generate
+  --set NAME=VALUE    set one option, as for generate
+  --tree FILE         the menu tree, from a tab-indented tree file
+  --lang 1|2          the labels of the item paths: language 1 (the default) or 2
 
 item decode:
   --level N           the level of the item in the tree: 0 (the default) for the top
@@ -167,9 +192,10 @@ Other options:
   --version           print the version and exit
 
 Exit status:
-  0   done; for publish: every page that holds the menu is current (or would be)
+  0   done; for publish: every page that holds the menu is current (or would be);
+      for check: no address is broken
   1   a file or data operation failed; for publish: a page could not be read or
-      written
+      written; for check: an address is broken
   2   wrong usage
 )";
 
@@ -448,6 +474,15 @@ int languageArgument(Args& args, const std::string& option) {
     return lang == "1" ? 1 : 2;
 }
 
+std::string sitemapArgument(Args& args, const std::string& option) {
+    const std::string& url = args.value(option);
+    try {
+        return sitemapBaseUrl(url);
+    } catch (const Error& e) {
+        throw UsageError(option + ": " + e.what());
+    }
+}
+
 int importCommand(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
     if (argv.size() < 2)
         throw UsageError("import needs page, nav or registry");
@@ -611,10 +646,17 @@ void printDiff(const std::string& path, std::string_view before, std::string_vie
     diff.printUnifiedFormat(out);
 }
 
+// A broken address, as a warning.
+void warnAboutLink(const LinkFinding& finding, std::ostream& err) {
+    err << "tarvinex-cli: warning: " << finding.itemPath << ": \"" << finding.address
+        << "\": " << finding.problem << '\n';
+}
+
 int publishCommand(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
     OptionsRecipe recipe;
     std::optional<std::string> site;
     std::optional<std::string> treePath;
+    std::optional<std::string> sitemapBase;
     std::string name;
     int language = 1;
     bool dryRun = false;
@@ -638,6 +680,8 @@ int publishCommand(const std::vector<std::string>& argv, std::ostream& out, std:
             dryRun = true;
         else if (arg == "--diff")
             diff = true;
+        else if (arg == "--sitemap")
+            sitemapBase = sitemapArgument(args, arg);
         else if (!site && (arg.empty() || arg[0] != '-'))
             site = arg;
         else
@@ -655,6 +699,13 @@ int publishCommand(const std::vector<std::string>& argv, std::ostream& out, std:
     if (const std::optional<UnfitLabel> unfit = firstUnfitLabel(p.tree(), language))
         warnAboutLabel(*unfit, err);
     warnAboutContrast(p.options(), err);
+    // The links are checked against the site as it is before anything is written: publishing
+    // changes no file an address leads to.
+    const LinkCheck check = checkSiteLinks({*site, &p.options(), &p.tree(), language});
+    for (const LinkFinding& finding : check.findings) {
+        if (finding.kind == FindingKind::Broken)
+            warnAboutLink(finding, err);
+    }
     for (const PlannedPage& page : plan.pages()) {
         if (page.action != PageAction::Update)
             continue;
@@ -673,10 +724,66 @@ int publishCommand(const std::vector<std::string>& argv, std::ostream& out, std:
         out << "wrote " << kMenuScriptFileName << '\n';
     for (const PageFailure& passed : result.passedOver)
         out << "passed over " << passed.path << ": " << passed.reason << '\n';
+    bool sitemapFailed = false;
+    if (sitemapBase) {
+        // After the pages, so that each page's time is that of its new text.
+        try {
+            const SitemapResult sitemap =
+                writeSitemap({check.folder, *sitemapBase, &check.reachedPages, {}, dryRun});
+            for (const SitemapFile& file : sitemap.files)
+                out << sitemapFileLine(file, !dryRun) << '\n';
+            if (sitemap.files.empty())
+                err << "tarvinex-cli: warning: the menu reaches no page of the site: no sitemap\n";
+            for (const std::string& page : sitemap.tooLong)
+                err << "tarvinex-cli: warning: " << page << ": its URL is longer than "
+                    << kSitemapUrlLength << " characters, which a sitemap does not take\n";
+        } catch (const Error& e) {
+            err << "tarvinex-cli: " << e.what() << '\n';
+            sitemapFailed = true;
+        }
+    }
     out << publishSummary(result, !dryRun) << '\n';
     for (const PageFailure& failure : result.failed)
         err << "tarvinex-cli: " << failure.path << ": " << failure.reason << '\n';
-    return result.failed.empty() ? 0 : 1;
+    return result.failed.empty() && !sitemapFailed ? 0 : 1;
+}
+
+int checkCommand(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
+    OptionsRecipe recipe;
+    std::optional<std::string> site;
+    std::optional<std::string> treePath;
+    int language = 1;
+    Args args(argv, 1);
+    while (!args.done()) {
+        const std::string& arg = args.next();
+        if (arg == "--pre" || arg == "--post" || arg == "--params" || arg == "--items-only" ||
+            arg == "--menu-file" || arg == "-o" || arg == "--name" || arg == "--dry-run" ||
+            arg == "--diff" || arg == "--sitemap")
+            throw UsageError(arg + " does not go with check, which writes nothing and looks at "
+                                   "the menu's addresses alone");
+        if (takeOptionArgument(arg, args, recipe))
+            continue;
+        if (arg == "--tree")
+            treePath = args.value(arg);
+        else if (arg == "--lang")
+            language = languageArgument(args, arg);
+        else if (!site && (arg.empty() || arg[0] != '-'))
+            site = arg;
+        else
+            throw UsageError("unknown argument '" + arg + "'");
+    }
+    if (!site)
+        throw UsageError("check needs the SITE folder");
+
+    Project p;
+    buildProject(recipe, p);
+    if (treePath)
+        readTreeFile(p.tree(), *treePath);
+    const LinkCheck check = checkSiteLinks({*site, &p.options(), &p.tree(), language});
+    for (const LinkFinding& finding : check.findings)
+        out << findingLine(finding) << '\n';
+    err << "tarvinex-cli: " << checkSummary(check) << '\n';
+    return check.count(FindingKind::Broken) == 0 ? 0 : 1;
 }
 
 // What --set takes for an option, in the words of the help.
@@ -747,6 +854,8 @@ int dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         return importCommand(args, out, err);
     if (command == "publish")
         return publishCommand(args, out, err);
+    if (command == "check")
+        return checkCommand(args, out, err);
     if (command == "options")
         return optionsCommand(args, out);
     if (command == "item") {

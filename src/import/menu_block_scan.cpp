@@ -1,5 +1,6 @@
-// The one pass of findMenuBlock: the page's tokens as the parser's tokenizer cuts them, and the
-// parser's answer where the page keeps to markup whose tree needs no more than the tokens.
+// The one pass of findMenuBlock and of pagePlaces (page_places.h): the page's tokens as the
+// parser's tokenizer cuts them, and the parser's answer where the page keeps to markup whose tree
+// needs no more than the tokens.
 //
 // The parser's tree building decides two things the tokens alone do not: which element a start
 // tag makes (and so which text after it is raw text), and which elements an end tag closes. The
@@ -8,9 +9,11 @@
 // those. It needs the second only inside the applet, where it allows no element that could keep
 // the applet's end tag from closing it (no scope boundary, no nested applet or object).
 #include "import/menu_block.h"
+#include "import/page_places.h"
 #include "model/text_encoding.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -51,6 +54,7 @@ struct Tag {
     bool end = false;
     std::string name;
     std::vector<Attribute> attributes; // each name once, the first as written
+    bool repeated = false;             // a name came again (the parser drops what follows)
     std::size_t begin = 0;             // the "<"
     std::size_t finish = 0;            // past the ">"
 
@@ -203,6 +207,7 @@ private:
         tag.begin = m_at;
         tag.name.clear();
         tag.attributes.clear();
+        tag.repeated = false;
         std::size_t at = m_at + (end ? 2 : 1);
         while (at < t.size() && !isSpace(t[at]) && t[at] != '/' && t[at] != '>')
             tag.name += lower(t[at++]);
@@ -245,6 +250,8 @@ private:
                                            [&](const Attribute& a) { return a.name == name; });
             if (!known)
                 tag.attributes.push_back({std::move(name), value});
+            else
+                tag.repeated = true;
         }
     }
 
@@ -336,7 +343,85 @@ Step scriptLineAt(std::string_view text, std::size_t at, std::size_t& end) {
     return Step::Token;
 }
 
+// Whether the parser keeps a value as it is written: it writes each control character other
+// than a blank (C0 and C1), and each noncharacter, as U+FFFD. value: valid UTF-8.
+bool keptAsWritten(std::string_view value) {
+    for (std::size_t i = 0; i < value.size();) {
+        const auto b = static_cast<unsigned char>(value[i]);
+        std::size_t length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        std::uint32_t c = length == 1 ? b : b & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k)
+            c = c << 6 | (static_cast<unsigned char>(value[i + k]) & 0x3F);
+        const bool control = (c < 0x20 && c != '\t' && c != '\n' && c != '\f' && c != '\r') ||
+                             (c >= 0x7F && c <= 0x9F);
+        const bool noncharacter = (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE;
+        if (control || noncharacter)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+// The start tags whose element holds its raw text up to its end tag.
+bool isRawTextTag(std::string_view name) {
+    return oneOf(name,
+                 {"script", "style", "xmp", "iframe", "noembed", "noframes", "textarea", "title"});
+}
+
 } // namespace
+
+std::optional<std::vector<std::string>> scanPagePlaces(std::string_view text) {
+    if (std::memchr(text.data(), '\0', text.size()) || !isValidUtf8(text))
+        return std::nullopt;
+    Scanner scanner(text);
+    std::vector<std::string> places;
+    Tag tag;
+    for (;;) {
+        const Step step = scanner.nextTag(tag);
+        if (step == Step::GiveUp)
+            return std::nullopt;
+        if (step == Step::End)
+            break;
+        if (tag.end)
+            continue;
+        // Tags that make another element or none, or change how the parser reads on.
+        if (oneOf(tag.name, {"template", "select", "noscript", "frameset", "plaintext", "svg",
+                             "math", "isindex", "image"}))
+            return std::nullopt;
+        bool doubtful = false;
+        const std::optional<std::string_view> id = tag.value("id", doubtful);
+        const std::optional<std::string_view> name =
+            tag.name == "a" ? tag.value("name", doubtful) : std::nullopt;
+        for (const std::optional<std::string_view>& place : {id, name}) {
+            if (!place || place->empty())
+                continue;
+            // The parser keeps no attribute after a repeated one (names it writes otherwise may
+            // repeat), and writes some characters otherwise.
+            const bool namesKept =
+                std::all_of(tag.attributes.begin(), tag.attributes.end(),
+                            [](const Attribute& a) { return keptAsWritten(a.name); });
+            if (doubtful || tag.repeated || !namesKept || !keptAsWritten(*place))
+                return std::nullopt;
+            places.emplace_back(*place);
+        }
+        // Tags the parser drops where they stand out of place, or merges into an element that
+        // may have an id of its own.
+        if (id && !id->empty() &&
+            oneOf(tag.name, {"html", "head", "body", "form", "frame", "caption", "col", "colgroup",
+                             "tbody", "thead", "tfoot", "tr", "td", "th"}))
+            return std::nullopt;
+        if (isRawTextTag(tag.name)) {
+            const Step raw = scanner.skipRawText(tag.name, tag.name == "script");
+            if (raw == Step::GiveUp)
+                return std::nullopt;
+            if (raw == Step::End)
+                break; // raw text to the end of the page
+        }
+    }
+    std::sort(places.begin(), places.end());
+    places.erase(std::unique(places.begin(), places.end()), places.end());
+    return places;
+}
 
 std::optional<ScannedMenuBlock> scanMenuBlock(std::string_view text, std::string_view name) {
     if (std::memchr(text.data(), '\0', text.size()) || !isValidUtf8(text))

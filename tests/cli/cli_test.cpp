@@ -3,11 +3,13 @@
 #include "support/run_process.h"
 #include "support/temp_dir.h"
 
+#include <ctime>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace tarvinex {
@@ -369,6 +371,26 @@ INSTANTIATE_TEST_SUITE_P(
                     {"publish", "/nonexistent/site"},
                     1,
                     "Cannot open folder /nonexistent/site"},
+        FailureCase{"PublishSitemapElsewhere",
+                    {"publish", "x", "--sitemap", "ftp://example.com/"},
+                    2,
+                    "does not begin with http:// or https://"},
+        FailureCase{"PublishSitemapRelative",
+                    {"publish", "x", "--sitemap", "site/"},
+                    2,
+                    "--sitemap: The base URL of a sitemap"},
+        FailureCase{"PublishSitemapWithoutUrl", {"publish", "x", "--sitemap"}, 2, "needs a value"},
+        FailureCase{"CheckWithoutSite", {"check", "--defaults"}, 2, "check needs the SITE"},
+        FailureCase{"CheckTakesNoPre", {"check", "x", "--pre", "p"}, 2, "--pre does not go"},
+        FailureCase{"CheckTakesNoSitemap",
+                    {"check", "x", "--sitemap", "https://example.com/"},
+                    2,
+                    "--sitemap does not go with check"},
+        FailureCase{"CheckBadLanguage", {"check", "x", "--lang", "0"}, 2, "--lang takes 1 or 2"},
+        FailureCase{"CheckMissingSite",
+                    {"check", "/nonexistent/site", "--defaults"},
+                    1,
+                    "Cannot open folder /nonexistent/site"},
         FailureCase{"ImportNoApplet",
                     {"import", "page", "@deep"},
                     1,
@@ -429,6 +451,124 @@ TEST(CliTest, PublishToASite) {
     const ProcessResult again = cli(run);
     EXPECT_EQ(again.status, 0) << again.err;
     EXPECT_EQ(again.out, "0 pages updated, 2 already current, 1 without the menu\n");
+}
+
+// check lists what is broken, then what it does not check, then the pages not in the menu, one
+// line each with three fields; its status says whether anything is broken.
+TEST(CliTest, CheckASite) {
+    TempDir dir;
+    const std::string site = dir.file("site");
+    std::filesystem::create_directories(site + "/docs");
+    writeBytes(site + "/index.htm", "<h1 id=\"top\">Home</h1>");
+    writeBytes(site + "/docs/Tools.htm", "<h2 id=\"use\">Use</h2>");
+    writeBytes(site + "/lone.html", "<p>alone</p>");
+    writeBytes(dir.file("menu.txt"), "Home[Start],index.htm\r\n"
+                                     "Products[Produkte],docs/\r\n"
+                                     "\tTools[Werkzeuge],docs/tools.htm#use\r\n"
+                                     "\tUse[Gebrauch],docs/Tools.htm#usage\r\n"
+                                     "Mail[Post],mailto:a@example.com\r\n"
+                                     "Out[Raus],../../etc/passwd\r\n");
+    const std::vector<std::string> args = {"check", site, "--defaults", "--tree",
+                                           dir.file("menu.txt")};
+    const ProcessResult r = cli(args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "Products\tdocs/\tthe folder \"docs/\" has no index.html or index.htm\n"
+                     "Products > Tools\tdocs/tools.htm#use\tno such file (\"Tools.htm\" differs "
+                     "in case)\n"
+                     "Products > Use\tdocs/Tools.htm#usage\tno id or name \"usage\" on the page\n"
+                     "Out\t../../etc/passwd\toutside the site\n"
+                     "Mail\tmailto:a@example.com\tnot checked (mailto:)\n"
+                     "\tlone.html\tnot in the menu\n");
+    EXPECT_EQ(r.err, "tarvinex-cli: 4 broken, 1 not checked, 1 page not in the menu\n");
+
+    // The item paths in the other language; the background picture checked too.
+    std::vector<std::string> german = args;
+    german.insert(german.end(), {"--lang", "2", "--set", "Background=back.gif"});
+    const ProcessResult other = cli(german);
+    EXPECT_EQ(other.status, 1);
+    EXPECT_NE(other.out.find("Produkte > Werkzeuge\tdocs/tools.htm#use\t"), std::string::npos)
+        << other.out;
+    EXPECT_NE(other.out.find("Raus\t../../etc/passwd\toutside the site\n"
+                             "(background picture)\tback.gif\tno such file\n"),
+              std::string::npos)
+        << other.out;
+
+    // Nothing broken: status 0, whatever is not checked or not in the menu.
+    writeBytes(dir.file("menu.txt"), "Home[Start],index.htm#top\r\n"
+                                     "Web[Netz],https://example.com/\r\n");
+    const ProcessResult fine = cli(args);
+    EXPECT_EQ(fine.status, 0) << fine.err;
+    EXPECT_EQ(fine.out, "Web\thttps://example.com/\tnot checked (https:)\n"
+                        "\tdocs/Tools.htm\tnot in the menu\n"
+                        "\tlone.html\tnot in the menu\n");
+    EXPECT_EQ(fine.err, "tarvinex-cli: 0 broken, 1 not checked, 2 pages not in the menu\n");
+}
+
+// The time of a file's last change as a sitemap gives it.
+std::string w3cTime(const std::string& file) {
+    struct stat st {};
+    EXPECT_EQ(::stat(file.c_str(), &st), 0) << file;
+    std::tm utc{};
+    gmtime_r(&st.st_mtime, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S+00:00", &utc);
+    return text;
+}
+
+// publish names the broken links as warnings and publishes all the same; with --sitemap it
+// writes sitemap.xml after the pages, which a dry run only names.
+TEST(CliTest, PublishWarnsOfBrokenLinksAndWritesASitemap) {
+    TempDir dir;
+    const std::string site = dir.file("site");
+    std::filesystem::create_directories(site + "/my docs");
+    const std::string page = "<body>\n<applet code=apPopupMenu></applet>\n</body>\n";
+    writeBytes(site + "/index.htm", page);
+    writeBytes(site + "/my docs/index.html", page);
+    writeBytes(site + "/robots.txt", "User-agent: *\n");
+    writeBytes(dir.file("menu.txt"), "Home[Start],index.htm\r\n"
+                                     "Docs[Doku],my docs/\r\n"
+                                     "Gone[Weg],gone.htm\r\n");
+    std::vector<std::string> args = {"publish",
+                                     site,
+                                     "--defaults",
+                                     "--tree",
+                                     dir.file("menu.txt"),
+                                     "--set",
+                                     "BgColor=FFFFFF",
+                                     "--set",
+                                     "FontColor=000000",
+                                     "--set",
+                                     "BgColorHigh=000000",
+                                     "--set",
+                                     "FontColorHigh=FFFFFF",
+                                     "--sitemap",
+                                     "https://example.com/~me"};
+    args.push_back("--dry-run");
+    const ProcessResult dry = cli(args);
+    EXPECT_EQ(dry.status, 0) << dry.err;
+    EXPECT_EQ(dry.err, "tarvinex-cli: warning: Gone: \"gone.htm\": no such file\n");
+    EXPECT_EQ(dry.out, "would update index.htm\nwould update my docs/index.html\n"
+                       "would write sitemap.xml (2 pages)\n"
+                       "2 pages would be updated, 0 already current, 0 without the menu\n");
+    EXPECT_FALSE(std::filesystem::exists(site + "/sitemap.xml"));
+
+    args.pop_back();
+    const ProcessResult written = cli(args);
+    EXPECT_EQ(written.status, 0) << written.err;
+    EXPECT_EQ(written.err, dry.err);
+    EXPECT_EQ(written.out, "wrote sitemap.xml (2 pages)\n"
+                           "2 pages updated, 0 already current, 0 without the menu\n");
+    EXPECT_EQ(readBytes(site + "/sitemap.xml"),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<urlset xmlns=\"http://www.sitemaps.org/schemas/sitemap/0.9\">\n"
+              "<url><loc>https://example.com/~me/</loc><lastmod>" +
+                  w3cTime(site + "/index.htm") +
+                  "</lastmod></url>\n"
+                  "<url><loc>https://example.com/~me/my%20docs/</loc><lastmod>" +
+                  w3cTime(site + "/my docs/index.html") +
+                  "</lastmod></url>\n"
+                  "</urlset>\n");
+    EXPECT_EQ(readBytes(site + "/robots.txt"), "User-agent: *\n");
 }
 
 TEST(CliTest, HelpPrintsUsage) {

@@ -80,7 +80,7 @@ lacks() {
 }
 
 # Commands, their options and the values of options.
-offers "tarvinex-cli " generate save-settings script item options --help --version
+offers "tarvinex-cli " generate save-settings script item options publish check --help --version
 lacks "tarvinex-cli " decode compose --tree
 expect "tarvinex-cli sa" save-settings
 expect "tarvinex-cli item " compose decode
@@ -89,8 +89,11 @@ offers "tarvinex-cli generate --" --tree --set --defaults --stored --lang --item
 lacks "tarvinex-cli generate --" --label1 --help --level
 offers "tarvinex-cli save-settings --" --set --pre --params --post
 lacks "tarvinex-cli save-settings --" --tree --lang
-offers "tarvinex-cli publish site --" --dry-run --diff --name --tree --set --params --lang
+offers "tarvinex-cli publish site --" --dry-run --diff --name --tree --set --params --lang --sitemap
 lacks "tarvinex-cli publish site --" --pre --post --items-only --menu-file
+offers "tarvinex-cli check site --" --tree --set --lang --defaults --stored
+lacks "tarvinex-cli check site --" --dry-run --sitemap --pre --params --name
+expect "tarvinex-cli publish site --sitemap " ""
 expect "tarvinex-cli item compose --image-m" --image-mode
 expect "tarvinex-cli item compose --image-mode " file none path this
 expect "tarvinex-cli generate --lang " 1 2
@@ -124,6 +127,8 @@ expect "tarvinex-cli generate --defaults -o $dir/o" "$dir/other.txt"
 expect "tarvinex-cli script -o $dir/m" "$dir/mine"
 expect "tarvinex-cli publish $dir/m" "$dir/mine"
 expect "tarvinex-cli publish $dir/mine --set isVertical=" 0 1
+expect "tarvinex-cli check $dir/m" "$dir/mine"
+expect "tarvinex-cli check $dir/mine --lang " 1 2
 expect "tarvinex-cli save-settings --pre $dir/mo" "$dir/more.txt"
 expect "tarvinex-cli save-settings --set MRUTreeFile=$dir/me" "$dir/menu.txt"
 # A command whose usage line has it take a FILE besides its options.
