@@ -35,6 +35,9 @@ public:
     // The site folder last published to, offered again; choosing it does not modify the project.
     const std::string& publishFolder() const { return m_remembered.publishFolder; }
     void setPublishFolder(std::string folder) { m_remembered.publishFolder = std::move(folder); }
+    // The sitemap's base URL last published with (empty: none), offered again the same way.
+    const std::string& sitemapBaseUrl() const { return m_remembered.sitemapBaseUrl; }
+    void setSitemapBaseUrl(std::string url) { m_remembered.sitemapBaseUrl = std::move(url); }
     const RememberedNames& remembered() const { return m_remembered; }
 
     bool isModified() const { return m_modified; }

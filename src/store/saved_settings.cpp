@@ -43,6 +43,7 @@ void writeSettingValues(SettingsWrites& key, GeneratorOptions& options,
     // After the options, so that a store written before the publish folder was kept reads
     // line for line as it did; the tree file stays the last value.
     key.writeString(kPublishFolderValue, remembered.publishFolder);
+    key.writeString(kSitemapBaseUrlValue, remembered.sitemapBaseUrl);
     key.writeString(kRememberedTreeValue, remembered.treeFile);
 }
 
@@ -89,6 +90,7 @@ void loadAllSettings(const SettingsStore& store, GeneratorOptions& options, Menu
             }
         }
         remembered.publishFolder = key.readString(kPublishFolderValue);
+        remembered.sitemapBaseUrl = key.readString(kSitemapBaseUrlValue);
         remembered.treeFile = key.readString(kRememberedTreeValue);
     }
     if (reloadTree && options.isOn(Opt::AutoLoadProject) && !remembered.treeFile.empty() &&

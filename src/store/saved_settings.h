@@ -16,17 +16,20 @@ class SettingsStore;
 
 inline constexpr std::string_view kRememberedTreeValue = "MRUTreeFile";
 inline constexpr std::string_view kPublishFolderValue = "PublishFolder";
+inline constexpr std::string_view kSitemapBaseUrlValue = "SitemapBaseURL";
 
 // What the settings keep besides the options: the names the window offers again next time.
 struct RememberedNames {
-    std::string treeFile;      // "MRUTreeFile": the file the save-tree dialog offers
-    std::string publishFolder; // "PublishFolder": the site folder "Publish to Site..." offers
+    std::string treeFile;       // "MRUTreeFile": the file the save-tree dialog offers
+    std::string publishFolder;  // "PublishFolder": the site folder "Publish to Site..." offers
+    std::string sitemapBaseUrl; // "SitemapBaseURL": the sitemap's base URL it offers (empty:
+                                // no sitemap)
 };
 
-// Writes every stored option, then the remembered names ("PublishFolder", and "MRUTreeFile"
-// last), then the fragment files (programDir ends with a path separator). Stops at the first
-// error, which it throws. Each spinner is settled as its position is read for writing; nothing
-// else changes.
+// Writes every stored option, then the remembered names ("PublishFolder", "SitemapBaseURL", and
+// "MRUTreeFile" last), then the fragment files (programDir ends with a path separator). Stops at
+// the first error, which it throws. Each spinner is settled as its position is read for writing;
+// nothing else changes.
 void saveAllSettings(const SettingsStore& store, GeneratorOptions& options,
                      const RememberedNames& remembered, const std::string& programDir);
 

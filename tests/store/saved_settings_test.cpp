@@ -97,13 +97,16 @@ void expectSameOptions(const GeneratorOptions& a, const GeneratorOptions& b) {
 TEST_F(SavedSettingsTest, SaveThenLoadGivesEveryOptionBack) {
     GeneratorOptions saved;
     setEverything(saved);
-    saveAllSettings(store, saved, {"/srv/menu.txt", "/srv/site \"new\" ü"}, programDir);
+    saveAllSettings(store, saved,
+                    {"/srv/menu.txt", "/srv/site \"new\" ü", "https://example.com/ü \"x\""},
+                    programDir);
     EXPECT_EQ(readBytes(programDir + "PreAppletHTML.txt"), "<p>\r\nPreAppletLines\r\n");
 
     load();
     expectSameOptions(options, saved);
     EXPECT_EQ(remembered.treeFile, "/srv/menu.txt");
     EXPECT_EQ(remembered.publishFolder, "/srv/site \"new\" ü");
+    EXPECT_EQ(remembered.sitemapBaseUrl, "https://example.com/ü \"x\"");
     EXPECT_EQ(store.readBool(K, "NoNagMode"), saved.isOn(Opt::NoNag));
 }
 
@@ -173,6 +176,7 @@ TEST_F(SavedSettingsTest, StoreWithOnlySessionFlags) {
     EXPECT_EQ(options.text(Opt::ParamLines), "kept");
     EXPECT_EQ(remembered.treeFile, "");
     EXPECT_EQ(remembered.publishFolder, "");
+    EXPECT_EQ(remembered.sitemapBaseUrl, "");
     EXPECT_EQ(tree.size(), 1u);
 }
 
@@ -335,7 +339,8 @@ TEST_F(SavedSettingsTest, SavedStoresAreTheOnesTheProgramAlwaysWrote) {
     GeneratorOptions everything;
     setEverything(everything);
     ::unlink(store.filePath().c_str());
-    saveAllSettings(store, everything, {"/srv/menu.txt", "/srv/site"}, programDir);
+    saveAllSettings(store, everything, {"/srv/menu.txt", "/srv/site", "https://example.com/site/"},
+                    programDir);
     EXPECT_EQ(readBytes(store.filePath()), fixture("saved_everything.reg"));
 }
 

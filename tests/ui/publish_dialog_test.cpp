@@ -1,15 +1,22 @@
 // Page 5's "Publish to Site...": the plan of a small site listed before anything is written, the
-// writing, Cancel while either runs, and the folder remembered across a restart. Every dialog is
-// answered by the fake; a cancel is made certain by holding the worker at a progress step until
-// the test has pressed Cancel.
+// writing, Cancel while either runs, the link check's findings and the way to their items on
+// page 3, the sitemap, and the folder remembered across a restart. Every dialog is answered by
+// the fake; a cancel is made certain by holding the worker at a progress step until the test has
+// pressed Cancel.
 #include "test_support.h"
 #include "ui/common/background_task.h"
+#include "ui/controls/tree_view/menu_tree_model.h"
+#include "ui/controls/tree_view/menu_tree_view.h"
 #include "ui/pages/code_actions.h"
 #include "ui/pages/publish/publish_dialog.h"
+#include "ui/pages/tree_editor.h"
 
 #include <QAbstractItemModel>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -21,7 +28,9 @@
 #include <QUndoStack>
 #include <atomic>
 #include <sys/stat.h>
+#include <utime.h>
 
+using tarvinex::NodeId;
 using tarvinex::Opt;
 using tarvinex::ui::BackgroundTask;
 using tarvinex::ui::PublishDialog;
@@ -98,6 +107,50 @@ QStringList rowsOf(const QTreeView* list) {
     return rows;
 }
 
+// The rows of a tree of findings: each group, then its findings indented as "item | link | what".
+QStringList findingRows(const QTreeView* list) {
+    QStringList rows;
+    const QAbstractItemModel* model = list->model();
+    for (int group = 0; group < model->rowCount(); ++group) {
+        const QModelIndex parent = model->index(group, 0);
+        rows << parent.data().toString();
+        for (int row = 0; row < model->rowCount(parent); ++row) {
+            QStringList cells;
+            for (int column = 0; column < model->columnCount(parent); ++column)
+                cells << model->index(row, column, parent).data().toString();
+            rows << QStringLiteral("  ") + cells.join(QStringLiteral(" | "));
+        }
+    }
+    return rows;
+}
+
+// The finding of the list whose link is address.
+QModelIndex findingOf(const QTreeView* list, const QString& address) {
+    const QAbstractItemModel* model = list->model();
+    for (int group = 0; group < model->rowCount(); ++group) {
+        const QModelIndex parent = model->index(group, 0);
+        for (int row = 0; row < model->rowCount(parent); ++row) {
+            if (model->index(row, 1, parent).data().toString() == address)
+                return model->index(row, 0, parent);
+        }
+    }
+    return {};
+}
+
+// A double click as the mouse makes it: a click, then the second press.
+void doubleClick(QTreeView* list, const QModelIndex& index) {
+    const QPoint at = list->visualRect(index).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+}
+
+QStringList tabTexts(const QTabWidget* tabs) {
+    QStringList texts;
+    for (int i = 0; i < tabs->count(); ++i)
+        texts << tabs->tabText(i);
+    return texts;
+}
+
 // Holds the worker at one progress step (connected directly, it runs in the worker's thread)
 // until the test lets it go on.
 struct ProgressHold {
@@ -105,20 +158,22 @@ struct ProgressHold {
     QSemaphore resume;
     std::atomic<bool> armed{false};
     std::atomic<qulonglong> at{0};
+    std::atomic<qulonglong> of{0}; // the step's total; 0: any
 
     void attach(BackgroundTask* task) {
         QObject::connect(
             task, &BackgroundTask::progressed, task,
-            [this](qulonglong done, qulonglong) {
-                if (done == at && armed.exchange(false)) {
+            [this](qulonglong done, qulonglong total) {
+                if (done == at && (of == 0 || total == of) && armed.exchange(false)) {
                     reached.release();
                     resume.acquire();
                 }
             },
             Qt::DirectConnection);
     }
-    void arm(qulonglong step) {
+    void arm(qulonglong step, qulonglong total = 0) {
         at = step;
+        of = total;
         armed = true;
     }
 };
@@ -189,6 +244,36 @@ private:
         return QTest::qWaitFor([dialog] { return !dialog->isRunning(); }, kWait);
     }
 
+    // The items of the link site's tree.
+    struct LinkItems {
+        NodeId home, guide, missing, intro, news;
+    };
+    // A site of three pages and a tree with one link to a file that is not there, one to a place
+    // its page does not have, and one elsewhere; extra.htm is a page no item leads to. index.htm
+    // holds an old menu block, so that a plan has a page to write.
+    LinkItems makeLinkSite() {
+        site = tmp->filePath(QStringLiteral("site"));
+        before = {{QStringLiteral("index.htm"), page(kOldItems)},
+                  {QStringLiteral("docs/guide.htm"),
+                   "<html><body><h2 id=\"start\">Guide</h2></body></html>\r\n"},
+                  {QStringLiteral("extra.htm"), kPlainPage}};
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            writeFile(sitePath(it.key()), it.value());
+        tarvinex::MenuTree& tree = f->form->tree();
+        LinkItems items{};
+        items.home = tree.appendChild(tarvinex::kNoNode, "Home[Start],index.htm");
+        items.guide = tree.appendChild(tarvinex::kNoNode, "Guide[Anleitung],docs/guide.htm#start");
+        items.missing = tree.appendChild(items.guide, "Missing[Fehlt],docs/missing.htm");
+        items.intro = tree.appendChild(items.guide, "Intro[Einleitung],docs/guide.htm#intro");
+        items.news = tree.appendChild(tarvinex::kNoNode, "News[Neues],https://example.com/news");
+        return items;
+    }
+    // Check Links for the folder typed, no plan made.
+    void checkLinksOnly(PublishDialog* dialog) {
+        typeInto(in<QLineEdit>(dialog, "PublishFolder"), site);
+        QTest::mouseClick(in<QPushButton>(dialog, "PublishCheckButton"), Qt::LeftButton);
+    }
+
 private Q_SLOTS:
     void init() {
         f = std::make_unique<FormFixture>();
@@ -235,7 +320,9 @@ private Q_SLOTS:
         QCOMPARE(summary->toPlainText(),
                  QStringLiteral("2 pages would be updated, 1 already current, 1 without the "
                                 "menu.\n1 page cannot be read or written; see the list for why.\n"
-                                "Nothing is written until you press Publish."));
+                                "Nothing is written until you press Publish.\n"
+                                "Links checked: 0 broken, 0 not checked, 3 pages not in the menu "
+                                "(see the Links tab)."));
         QCOMPARE(in<QProgressBar>(dialog, "PublishProgress")->text(),
                  QStringLiteral("5 of 5 pages read"));
         QCOMPARE(changedPages(), QStringList());
@@ -268,22 +355,39 @@ private Q_SLOTS:
         QCOMPARE(f->form->session().undoStack()->count(), 0);
     }
 
-    // Cancel while the pages are read or written: the run stops at the next page, every page is
-    // old or new, and the summary says how far it came.
+    // Cancel while the pages are read, their links checked or the pages written: the run stops
+    // at the next page or item, every page is old or new, and the summary says how far it came.
+    // A plan whose check was cancelled may still be published.
     void cancel_data() {
         QTest::addColumn<bool>("whileWriting");
         QTest::addColumn<int>("step"); // the progress step at which Cancel is pressed
+        QTest::addColumn<int>("of");   // its total (0: any)
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<QString>("summary");
         QTest::addColumn<QStringList>("changed");
         QTest::addColumn<QString>("progress");
+        QTest::addColumn<QStringList>("tabs");
+        QTest::addColumn<bool>("publishable");
         QTest::newRow("while planning")
-            << false << 2
+            << false << 2 << 5
             << strings({"current.htm | already current | ", "docs/guide.htm | will be updated | "})
             << QStringLiteral("Reading cancelled after 2 pages of 5 pages; nothing was written.")
-            << QStringList() << QStringLiteral("2 of 5 pages read");
+            << QStringList() << QStringLiteral("2 of 5 pages read") << strings({"Pages"}) << false;
+        QTest::newRow("while checking the links")
+            << false << 1 << 2
+            << strings({"current.htm | already current | ", "docs/guide.htm | will be updated | ",
+                        "index.htm | will be updated | ",
+                        "locked.htm | cannot be written | the file is read-only",
+                        "plain.htm | without the menu | "})
+            << QStringLiteral("2 pages would be updated, 1 already current, 1 without the "
+                              "menu.\n1 page cannot be read or written; see the list for why.\n"
+                              "Nothing is written until you press Publish.\n"
+                              "Checking the links cancelled: the Links tab lists the findings "
+                              "so far.")
+            << QStringList() << QStringLiteral("1 of 2 items checked")
+            << strings({"Pages", "Links"}) << true;
         QTest::newRow("while writing")
-            << true << 1
+            << true << 1 << 0
             << strings({"current.htm | already current | ", "docs/guide.htm | updated | ",
                         "index.htm | left as it was | publishing was cancelled",
                         "locked.htm | cannot be written | the file is read-only",
@@ -291,22 +395,26 @@ private Q_SLOTS:
             << QStringLiteral("1 page updated, 1 already current, 1 without the menu.\n"
                               "Publishing cancelled: 1 of 2 pages written, the others left as "
                               "they were.\nNot written:\nlocked.htm: the file is read-only")
-            << strings({"docs/guide.htm"}) << QStringLiteral("1 of 2 pages written");
+            << strings({"docs/guide.htm"}) << QStringLiteral("1 of 2 pages written")
+            << strings({"Pages", "Links"}) << false;
     }
     void cancel() {
         QFETCH(bool, whileWriting);
         QFETCH(int, step);
+        QFETCH(int, of);
         QFETCH(QStringList, rows);
         QFETCH(QString, summary);
         QFETCH(QStringList, changed);
         QFETCH(QString, progress);
+        QFETCH(QStringList, tabs);
+        QFETCH(bool, publishable);
         makeSite();
         PublishDialog* dialog = openDialog(*f);
         QVERIFY(dialog);
         auto* cancel = in<QPushButton>(dialog, "PublishCancelButton");
         QVERIFY(!cancel->isEnabled());
         if (!whileWriting)
-            hold.arm(step);
+            hold.arm(step, of);
         chooseSite(f->dialogs, dialog);
         if (whileWriting) {
             QVERIFY(waitIdle(dialog));
@@ -328,28 +436,36 @@ private Q_SLOTS:
         QCOMPARE(in<QProgressBar>(dialog, "PublishProgress")->text(), progress);
         if (changed.contains(QStringLiteral("docs/guide.htm")))
             QCOMPARE(readAll(sitePath(QStringLiteral("docs/guide.htm"))), page(kDocsItems));
-        QVERIFY(!in<QPushButton>(dialog, "PublishStartButton")->isEnabled());
+        QCOMPARE(tabTexts(in<QTabWidget>(dialog, "PublishResults")), tabs);
+        QCOMPARE(in<QPushButton>(dialog, "PublishStartButton")->isEnabled(), publishable);
         QVERIFY(!cancel->isEnabled());
     }
 
     // When nothing is to be written, the summary says why, and Publish stays off.
     void nothingToWrite_data() {
+        // The site's one page is not one the tree's two items lead to.
+        const QString links =
+            QStringLiteral("Links checked: 2 broken, 0 not checked, 1 page not in the menu (see "
+                           "the Links tab).");
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<bool>("readOnly");
         QTest::addColumn<QString>("summary");
         QTest::newRow("no menu anywhere")
             << kPlainPage << false
             << QStringLiteral("0 pages would be updated, 0 already current, 1 without the menu.\n"
-                              "No page of the folder holds the menu applet: nothing to write.");
+                              "No page of the folder holds the menu applet: nothing to write.\n") +
+                   links;
         QTest::newRow("every page current")
             << page(kTopItems) << false
             << QStringLiteral("0 pages would be updated, 1 already current, 0 without the menu.\n"
-                              "Nothing to write: every page that holds the menu is current.");
+                              "Nothing to write: every page that holds the menu is current.\n") +
+                   links;
         QTest::newRow("the only old page read-only")
             << page(kOldItems) << true
             << QStringLiteral("0 pages would be updated, 0 already current, 0 without the menu.\n"
                               "1 page cannot be read or written; see the list for why.\n"
-                              "Nothing to write that can be written.");
+                              "Nothing to write that can be written.\n") +
+                   links;
     }
     void nothingToWrite() {
         QFETCH(QByteArray, content);
@@ -433,6 +549,233 @@ private Q_SLOTS:
         QCOMPARE(f->form->project().publishFolder(), std::string());
     }
 
+    // The check lists each finding once, grouped, by itself or after a plan; it writes nothing,
+    // and a plan with broken links may still be published.
+    void linksAreListed_data() {
+        QTest::addColumn<bool>("withPlan");
+        QTest::addColumn<QString>("summary");
+        QTest::addColumn<QString>("progress");
+        QTest::addColumn<QString>("currentTab");
+        QTest::addColumn<bool>("publishable");
+        QTest::newRow("Check Links")
+            << false
+            << QStringLiteral("Links checked: 2 broken, 1 not checked, 1 page not in the menu "
+                              "(see the Links tab).")
+            << QStringLiteral("5 of 5 items checked") << QStringLiteral("Links") << false;
+        QTest::newRow("Show Plan")
+            << true
+            << QStringLiteral("1 page would be updated, 0 already current, 2 without the menu.\n"
+                              "Nothing is written until you press Publish.\n"
+                              "Links checked: 2 broken, 1 not checked, 1 page not in the menu "
+                              "(see the Links tab).")
+            << QStringLiteral("3 of 3 pages read") << QStringLiteral("Pages") << true;
+    }
+    void linksAreListed() {
+        QFETCH(bool, withPlan);
+        QFETCH(QString, summary);
+        QFETCH(QString, progress);
+        QFETCH(QString, currentTab);
+        QFETCH(bool, publishable);
+        makeLinkSite();
+        PublishDialog* dialog = openDialog(*f);
+        QVERIFY(dialog);
+        auto* tabs = in<QTabWidget>(dialog, "PublishResults");
+        QCOMPARE(tabTexts(tabs), strings({"Pages"}));
+        if (withPlan)
+            chooseSite(f->dialogs, dialog);
+        else
+            checkLinksOnly(dialog);
+        QVERIFY(waitIdle(dialog));
+
+        QCOMPARE(tabTexts(tabs), strings({"Pages", "Links"}));
+        QCOMPARE(tabs->tabText(tabs->currentIndex()), currentTab);
+        QCOMPARE(
+            findingRows(in<QTreeView>(dialog, "PublishFindingsList")),
+            strings({"Broken (2)", "  Guide > Missing | docs/missing.htm | no such file",
+                     "  Guide > Intro | docs/guide.htm#intro | no id or name \"intro\" on "
+                     "the page",
+                     "Not checked (1)", "  News | https://example.com/news | not checked (https:)",
+                     "Not in the menu (1)", "   | extra.htm | not in the menu"}));
+        QCOMPARE(in<QLabel>(dialog, "PublishCheckSummary")->text(),
+                 QStringLiteral("2 broken, 1 not checked, 1 page not in the menu."));
+        QCOMPARE(in<QPlainTextEdit>(dialog, "PublishSummary")->toPlainText(), summary);
+        QCOMPARE(in<QProgressBar>(dialog, "PublishProgress")->text(), progress);
+        QCOMPARE(in<QPushButton>(dialog, "PublishStartButton")->isEnabled(), publishable);
+        QCOMPARE(changedPages(), QStringList());
+        QCOMPARE(f->form->project().publishFolder(), QFile::encodeName(site).toStdString());
+    }
+
+    // A double click or Enter on a finding selects its item on page 3: the dialog closes, and
+    // the tree shows the item current and selected.
+    void findingSelectsItsItem_data() {
+        QTest::addColumn<bool>("byEnter");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("label"); // of the item that is to be selected
+        QTest::newRow("double click")
+            << false << QStringLiteral("docs/missing.htm") << QStringLiteral("Missing");
+        QTest::newRow("Enter") << true << QStringLiteral("docs/guide.htm#intro")
+                               << QStringLiteral("Intro");
+    }
+    void findingSelectsItsItem() {
+        QFETCH(bool, byEnter);
+        QFETCH(QString, address);
+        QFETCH(QString, label);
+        const LinkItems items = makeLinkSite();
+        const NodeId expected = label == QLatin1String("Missing") ? items.missing : items.intro;
+        PublishDialog* dialog = openDialog(*f);
+        QVERIFY(dialog);
+        checkLinksOnly(dialog);
+        QVERIFY(waitIdle(dialog));
+        auto* list = in<QTreeView>(dialog, "PublishFindingsList");
+        const QModelIndex finding = findingOf(list, address);
+        QVERIFY(finding.isValid());
+        if (byEnter) {
+            list->setFocus();
+            list->setCurrentIndex(finding);
+            QTest::keyClick(list, Qt::Key_Return);
+        } else {
+            doubleClick(list, finding);
+        }
+        QVERIFY(QTest::qWaitFor([this] { return !f->form->codeActions().publishDialog(); }));
+
+        QCOMPARE(f->form->pageControl()->currentIndex(), 2);
+        auto* tree = f->find<tarvinex::ui::MenuTreeView>("MenuTree");
+        QVERIFY(tree);
+        QCOMPARE(f->form->treeModel()->nodeOf(tree->currentIndex()), expected);
+        QCOMPARE(f->form->treeEditor().currentNode(), expected);
+        QCOMPARE(f->form->treeEditor().selectedNode(), expected);
+        QCOMPARE(f->find<QLineEdit>("ItemLabel1")->text(), label);
+        QCOMPARE(f->form->focusWidget(), tree); // the window's, as it takes the focus back
+        QVERIFY(f->dialogs.messages.empty());
+    }
+
+    // A finding whose item the tree no longer holds as it was gives a message, and nothing is
+    // selected; a page not in the menu has no item to select.
+    void staleFindingIsSaidSo_data() {
+        QTest::addColumn<bool>("deleted"); // else its link is changed
+        QTest::newRow("item deleted") << true;
+        QTest::newRow("item changed") << false;
+    }
+    void staleFindingIsSaidSo() {
+        QFETCH(bool, deleted);
+        const LinkItems items = makeLinkSite();
+        PublishDialog* dialog = openDialog(*f);
+        QVERIFY(dialog);
+        checkLinksOnly(dialog);
+        QVERIFY(waitIdle(dialog));
+        auto* list = in<QTreeView>(dialog, "PublishFindingsList");
+        const QModelIndex page = findingOf(list, QStringLiteral("extra.htm"));
+        QVERIFY(page.isValid());
+        doubleClick(list, page);
+        QVERIFY(f->dialogs.messages.empty());
+        QCOMPARE(f->form->codeActions().publishDialog(), dialog);
+
+        tarvinex::MenuTree& tree = f->form->tree();
+        if (deleted)
+            tree.removeSubtree(items.missing);
+        else
+            tree.setText(items.missing, "Missing[Fehlt],docs/guide.htm");
+        const QModelIndex missing = findingOf(list, QStringLiteral("docs/missing.htm"));
+        QVERIFY(missing.isValid());
+        doubleClick(list, missing);
+        QCOMPARE(f->dialogs.messages.size(), std::size_t(1));
+        QCOMPARE(f->dialogs.messages[0].icon, FakeDialogService::Icon::Information);
+        QCOMPARE(f->dialogs.messages[0].text,
+                 QStringLiteral("The item \"Guide > Missing\" is no longer in the menu tree as "
+                                "it was when the links were checked. Check the links again."));
+        QCOMPARE(f->form->codeActions().publishDialog(), dialog);
+        QCOMPARE(f->form->pageControl()->currentIndex(), 4);
+    }
+
+    // A sitemap base URL a sitemap cannot take is refused, before a plan or before Publish,
+    // and nothing is written.
+    void badSitemapUrlIsRefused_data() {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("atPublish"); // else at Show Plan
+        QTest::addColumn<QString>("why");
+        QTest::newRow("no scheme, at Show Plan")
+            << QStringLiteral("example.com") << false
+            << QStringLiteral("'example.com' does not begin with http:// or https://.");
+        QTest::newRow("another scheme, at Publish")
+            << QStringLiteral("ftp://example.com/") << true
+            << QStringLiteral("'ftp://example.com/' does not begin with http:// or https://.");
+    }
+    void badSitemapUrlIsRefused() {
+        QFETCH(QString, url);
+        QFETCH(bool, atPublish);
+        QFETCH(QString, why);
+        makeLinkSite();
+        PublishDialog* dialog = openDialog(*f);
+        QVERIFY(dialog);
+        auto* sitemap = in<QLineEdit>(dialog, "PublishSitemapUrl");
+        if (atPublish) {
+            chooseSite(f->dialogs, dialog);
+            QVERIFY(waitIdle(dialog));
+            typeInto(sitemap, url);
+            QTest::mouseClick(in<QPushButton>(dialog, "PublishStartButton"), Qt::LeftButton);
+        } else {
+            typeInto(sitemap, url);
+            chooseSite(f->dialogs, dialog);
+        }
+        QVERIFY(waitIdle(dialog));
+        QCOMPARE(f->dialogs.messages.size(), std::size_t(1));
+        QCOMPARE(f->dialogs.messages[0].icon, FakeDialogService::Icon::Error);
+        QCOMPARE(f->dialogs.messages[0].text,
+                 QStringLiteral("The base URL of a sitemap is an absolute http: or https: address "
+                                "such as https://example.com/: ") +
+                     why);
+        QCOMPARE(rowsOf(in<QTreeView>(dialog, "PublishPlanList")).size(), atPublish ? 3 : 0);
+        QCOMPARE(changedPages(), QStringList());
+        QVERIFY(!QFile::exists(sitePath(QStringLiteral("sitemap.xml"))));
+        QCOMPARE(f->form->project().sitemapBaseUrl(), std::string());
+    }
+
+    // With a base URL, Publish writes sitemap.xml after the pages: each page the menu reaches
+    // once, with its file's time, the written page's the new one.
+    void publishWritesTheSitemap() {
+        site = tmp->filePath(QStringLiteral("site"));
+        writeFile(sitePath(QStringLiteral("index.htm")), page(kOldItems));
+        writeFile(sitePath(QStringLiteral("docs/guide.htm")), kPlainPage);
+        writeFile(sitePath(QStringLiteral("extra.htm")), kPlainPage);
+        const utimbuf times{1614834367, 1614834367}; // 2021-03-04 05:06:07 UTC
+        QCOMPARE(::utime(QFile::encodeName(sitePath(QStringLiteral("docs/guide.htm"))).constData(),
+                         &times),
+                 0);
+        tarvinex::MenuTree& tree = f->form->tree();
+        tree.appendChild(tarvinex::kNoNode, "Home[Start],index.htm");
+        tree.appendChild(tarvinex::kNoNode, "Guide[Anleitung],docs/guide.htm");
+        tree.appendChild(tarvinex::kNoNode, "Again[Nochmal],./index.htm");
+        PublishDialog* dialog = openDialog(*f);
+        QVERIFY(dialog);
+        typeInto(in<QLineEdit>(dialog, "PublishSitemapUrl"),
+                 QStringLiteral("https://example.com/site"));
+        chooseSite(f->dialogs, dialog);
+        QVERIFY(waitIdle(dialog));
+        QVERIFY(!QFile::exists(sitePath(QStringLiteral("sitemap.xml"))));
+        QTest::mouseClick(in<QPushButton>(dialog, "PublishStartButton"), Qt::LeftButton);
+        QVERIFY(waitIdle(dialog));
+
+        const QString written = QFileInfo(sitePath(QStringLiteral("index.htm")))
+                                    .lastModified()
+                                    .toUTC()
+                                    .toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'+00:00'"));
+        QCOMPARE(QString::fromUtf8(readAll(sitePath(QStringLiteral("sitemap.xml")))),
+                 QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                "<urlset xmlns=\"http://www.sitemaps.org/schemas/sitemap/0.9\">\n"
+                                "<url><loc>https://example.com/site/</loc><lastmod>") +
+                     written +
+                     QStringLiteral("</lastmod></url>\n"
+                                    "<url><loc>https://example.com/site/docs/guide.htm</loc>"
+                                    "<lastmod>2021-03-04T05:06:07+00:00</lastmod></url>\n"
+                                    "</urlset>\n"));
+        QCOMPARE(readAll(sitePath(QStringLiteral("index.htm"))),
+                 page(kTopItems + "{Again,./index.htm}\r\n"));
+        QCOMPARE(in<QPlainTextEdit>(dialog, "PublishSummary")->toPlainText(),
+                 QStringLiteral("1 page updated, 0 already current, 2 without the menu.\n"
+                                "sitemap.xml written (2 pages)."));
+        QCOMPARE(f->form->project().sitemapBaseUrl(), std::string("https://example.com/site"));
+    }
+
     // Tab goes through the dialog in reading order (Cancel only while something runs); every
     // control has a name for screen readers; Escape closes it.
     void keyboard() {
@@ -445,7 +788,7 @@ private Q_SLOTS:
         auto* folder = in<QLineEdit>(dialog, "PublishFolder");
         folder->setFocus();
         QStringList reached;
-        for (int i = 0; i < 9; ++i) {
+        for (int i = 0; i < 12; ++i) {
             QWidget* focus = QApplication::focusWidget();
             QVERIFY(focus);
             reached << focus->objectName();
@@ -453,15 +796,25 @@ private Q_SLOTS:
             QTest::keyClick(focus, Qt::Key_Tab);
         }
         QCOMPARE(reached, strings({"PublishFolder", "PublishBrowseButton", "PublishLanguage1",
-                                   "PublishPlanButton", "PublishPlanList", "PublishSummary",
+                                   "PublishSitemapUrl", "PublishPlanButton", "PublishCheckButton",
+                                   "PublishResultTabs", "PublishPlanList", "PublishSummary",
                                    "PublishStartButton", "PublishCloseButton", "PublishFolder"}));
-        for (const char* name : {"PublishProgress", "PublishCancelButton", "PublishLanguage2"})
+        // The Links tab by the keys: the tab bar, Right, then Tab into the findings.
+        auto* tabs = in<QTabWidget>(dialog, "PublishResults");
+        tabs->tabBar()->setFocus();
+        QTest::keyClick(tabs->tabBar(), Qt::Key_Right);
+        QCOMPARE(tabs->tabText(tabs->currentIndex()), QStringLiteral("Links"));
+        QTest::keyClick(tabs->tabBar(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), in(dialog, "PublishFindingsList"));
+        for (const char* name :
+             {"PublishProgress", "PublishCancelButton", "PublishLanguage2", "PublishFindingsList"})
             QVERIFY2(!in(dialog, name)->accessibleName().isEmpty(), name);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QVERIFY(QTest::qWaitFor([this] { return !f->form->codeActions().publishDialog(); }));
     }
 
-    // The folder of the last plan is kept with the settings and offered again in the next run.
+    // The folder of the last plan and its sitemap base URL are kept with the settings and offered
+    // again in the next run.
     void folderIsRememberedAcrossARestart() {
         FakeDialogService dialogs;
         const std::string programDir = tmp->filePath(QStringLiteral("program/")).toStdString();
@@ -479,6 +832,8 @@ private Q_SLOTS:
             PublishDialog* dialog = first.form().codeActions().publishDialog();
             QVERIFY(dialog);
             QCOMPARE(in<QLineEdit>(dialog, "PublishFolder")->text(), QString());
+            typeInto(in<QLineEdit>(dialog, "PublishSitemapUrl"),
+                     QStringLiteral("https://example.com/"));
             chooseSite(dialogs, dialog);
             QVERIFY(waitIdle(dialog));
             QTest::mouseClick(in<QPushButton>(dialog, "PublishCloseButton"), Qt::LeftButton);
@@ -496,6 +851,8 @@ private Q_SLOTS:
             QVERIFY(dialog);
             QCOMPARE(in<QLineEdit>(dialog, "PublishFolder")->text(),
                      QDir::toNativeSeparators(site));
+            QCOMPARE(in<QLineEdit>(dialog, "PublishSitemapUrl")->text(),
+                     QStringLiteral("https://example.com/"));
             // Read again at once, and offered by the folder dialog.
             QVERIFY(waitIdle(dialog));
             QCOMPARE(rowsOf(in<QTreeView>(dialog, "PublishPlanList")),

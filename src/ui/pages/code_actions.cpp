@@ -88,6 +88,7 @@ void CodeActions::PublishButtonClick() {
     // It writes files only: the project, its undo history and its modified flag stay as they are.
     auto* dialog = new PublishDialog(m_project, m_dialogs, m_files, m_window);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setShowItem(m_showItem);
     dialog->setWindowModality(Qt::WindowModal);
     m_publishDialog = dialog;
     dialog->open();

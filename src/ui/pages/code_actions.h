@@ -1,8 +1,10 @@
 #pragma once
 
 #include "model/language.h"
+#include "model/menu_tree.h"
 
 #include <QPointer>
+#include <functional>
 
 class QWidget;
 
@@ -33,6 +35,8 @@ public:
     // Opens the publishing dialog, window-modal; it deletes itself when closed.
     void PublishButtonClick();
     PublishDialog* publishDialog() const;
+    // How the publishing dialog has page 3 show an item of the tree (a link check's finding).
+    void setShowItem(std::function<void(NodeId)> showItem) { m_showItem = std::move(showItem); }
 
     // The code's lines into SourceText.
     void showCode(const GeneratedCode& code);
@@ -47,6 +51,7 @@ private:
     QWidget* m_window;
     FileDialogs& m_files;
     QPointer<PublishDialog> m_publishDialog;
+    std::function<void(NodeId)> m_showItem;
 };
 
 } // namespace tarvinex::ui

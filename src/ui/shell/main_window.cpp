@@ -10,6 +10,7 @@
 #include "ui/common/session.h"
 #include "ui/common/window_geometry.h"
 #include "ui/controls/tree_view/menu_tree_model.h"
+#include "ui/controls/tree_view/menu_tree_view.h"
 #include "ui/controls/version_label.h"
 #include "ui/pages/additional_page.h"
 #include "ui/pages/appearance_editor.h"
@@ -79,6 +80,12 @@ TForm1::TForm1(DialogService& dialogs, Session& session, const SettingsStore& st
     m_presettingsActions = std::make_unique<PresettingsActions>(
         p.options(), m_dialogs, *m_presettings, this, m_fileDialogs, *m_binding);
     m_codeActions = std::make_unique<CodeActions>(p, m_dialogs, *m_code, this, m_fileDialogs);
+    // A link check's finding: its item selected on page 3, the tree taking the focus.
+    m_codeActions->setShowItem([this](NodeId node) {
+        showPage(Page::Structure);
+        m_treeEditor->selectNode(node);
+        m_structure->tree()->setFocus();
+    });
     m_previewActions = std::make_unique<PreviewActions>(
         p, *m_codeActions, *m_preview, m_pages, m_dialogs, this, dataDir, helpDir, helpButtons());
     m_settingsActions = std::make_unique<SettingsActions>(m_session, m_dialogs, *m_prefs, this,
