@@ -14,6 +14,13 @@
 namespace tarvinex {
 namespace {
 
+// The names a save remembers, with only a tree file.
+RememberedNames treeFileOnly(std::string treeFile) {
+    RememberedNames names;
+    names.treeFile = std::move(treeFile);
+    return names;
+}
+
 using test::readBytes;
 using test::TempDir;
 using test::writeBytes;
@@ -118,7 +125,7 @@ TEST_F(SavedSettingsTest, TheThreeExceptions) {
     MenuTree onDisk;
     onDisk.appendChild(kNoNode, "From[File]");
     writeTreeFile(onDisk, dir.file("menu.txt"));
-    saveAllSettings(store, saved, {dir.file("menu.txt")}, programDir);
+    saveAllSettings(store, saved, treeFileOnly(dir.file("menu.txt")), programDir);
 
     tree.appendChild(kNoNode, "Unsaved[Edit]");
     load();
@@ -226,18 +233,18 @@ TEST_F(SavedSettingsTest, RememberedTreeFileRules) {
 
     GeneratorOptions saved;
     saved.setOn(Opt::AutoLoadProject, false);
-    saveAllSettings(store, saved, {dir.file("menu.txt")}, programDir);
+    saveAllSettings(store, saved, treeFileOnly(dir.file("menu.txt")), programDir);
     load();
     EXPECT_EQ(tree.text(tree.firstTopLevel()), "Current") << "AutoLoadProject off";
     EXPECT_EQ(remembered.treeFile, dir.file("menu.txt"));
 
     saved.setOn(Opt::AutoLoadProject, true);
-    saveAllSettings(store, saved, {dir.file("gone.txt")}, programDir);
+    saveAllSettings(store, saved, treeFileOnly(dir.file("gone.txt")), programDir);
     load();
     EXPECT_EQ(tree.text(tree.firstTopLevel()), "Current") << "the file no longer exists";
     EXPECT_EQ(remembered.treeFile, dir.file("gone.txt"));
 
-    saveAllSettings(store, saved, {dir.path()}, programDir);
+    saveAllSettings(store, saved, treeFileOnly(dir.path()), programDir);
     load();
     EXPECT_EQ(tree.text(tree.firstTopLevel()), "Current") << "a folder is not a tree file";
 }
@@ -246,14 +253,14 @@ TEST_F(SavedSettingsTest, RememberedTreeFileRules) {
 // whole (no mix of old and new values), and the error names the first value of the save.
 TEST_F(SavedSettingsTest, SaveIsOneTransaction) {
     GeneratorOptions old;
-    saveAllSettings(store, old, {"/old/menu.txt"}, programDir);
+    saveAllSettings(store, old, treeFileOnly("/old/menu.txt"), programDir);
     const std::string before = readBytes(store.filePath());
     GeneratorOptions changed;
     setEverything(changed);
     changed.setText(Opt::StatusString, std::string(4000, 's')); // the new store is larger
     const int status = test::runWithFileSizeLimit(before.size() + 100, [&] {
         try {
-            saveAllSettings(store, changed, {"/new/menu.txt"}, programDir);
+            saveAllSettings(store, changed, treeFileOnly("/new/menu.txt"), programDir);
         } catch (const Error& e) {
             return std::string(e.what()) == "Failed to set data for 'isHorizontal'" ? 0 : 2;
         }
@@ -262,7 +269,7 @@ TEST_F(SavedSettingsTest, SaveIsOneTransaction) {
     EXPECT_EQ(status, 0);
     EXPECT_EQ(readBytes(store.filePath()), before);
     // The whole save lands when it can.
-    saveAllSettings(store, changed, {"/new/menu.txt"}, programDir);
+    saveAllSettings(store, changed, treeFileOnly("/new/menu.txt"), programDir);
     load();
     EXPECT_EQ(options.text(Opt::StatusString), changed.text(Opt::StatusString));
     EXPECT_EQ(remembered.treeFile, "/new/menu.txt");
@@ -333,7 +340,7 @@ struct ChangeLog : OptionsObserver {
 TEST_F(SavedSettingsTest, SavedStoresAreTheOnesTheProgramAlwaysWrote) {
     GeneratorOptions defaults;
     applyDefaults(defaults, tree);
-    saveAllSettings(store, defaults, {"/home/user/menu.txt"}, programDir);
+    saveAllSettings(store, defaults, treeFileOnly("/home/user/menu.txt"), programDir);
     EXPECT_EQ(readBytes(store.filePath()), fixture("saved_defaults.reg"));
 
     GeneratorOptions everything;
