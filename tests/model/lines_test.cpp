@@ -12,7 +12,7 @@ TEST(LinesTest, SplitLinesIgnoresOneFinalBreak) {
     EXPECT_TRUE(splitLines("").empty());
 }
 
-// Line ends found sixteen bytes at a time, at every offset, in texts long enough to need the
+// Line ends found many bytes at a time, at every offset, in texts long enough to need the
 // counters emptied many times over; and the lines split there, NUL stopping the tree file's text.
 TEST(LinesTest, LineEndsAtEveryOffset) {
     std::string text;
@@ -39,6 +39,30 @@ TEST(LinesTest, LineEndsAtEveryOffset) {
     forEachLine(std::string_view("0123456789abcdefghij\0after\nnext", 32), true,
                 [&](std::string_view line) { seen.push_back(line); });
     EXPECT_EQ(seen, (std::vector<std::string_view>{"0123456789abcdefghij"}));
+}
+
+// The first line end of a range, found in blocks of 32 and 16 bytes and then byte by byte, at
+// every place in ranges of every length around those blocks; a line end just past the range
+// does not count.
+TEST(LinesTest, FindLineEndAtEveryPlace) {
+    for (std::size_t size = 0; size <= 100; ++size) {
+        for (std::size_t at = 0; at <= size; ++at) {
+            for (const char end : {'\r', '\n', '\0'}) {
+                std::string text(size, 'x');
+                if (at < size)
+                    text[at] = end;
+                text += '\n';
+                const char* const begin = text.data();
+                SCOPED_TRACE("size " + std::to_string(size) + ", at " + std::to_string(at) +
+                             ", byte " + std::to_string(end));
+                const std::size_t nul = end == '\0' ? size : at;
+                EXPECT_EQ(findLineEnd(begin, begin + size, true) - begin,
+                          static_cast<std::ptrdiff_t>(at));
+                EXPECT_EQ(findLineEnd(begin, begin + size, false) - begin,
+                          static_cast<std::ptrdiff_t>(nul));
+            }
+        }
+    }
 }
 
 // The survey finds a byte beyond ASCII wherever it lies, in the blocks taken many bytes at a
