@@ -555,17 +555,21 @@ TreeTextGenerator::~TreeTextGenerator() = default;
 std::size_t TreeTextGenerator::items(std::string_view bytes, bool last) {
     Impl& d = *m_impl;
     d.out.setReadableEnd(bytes.data() + bytes.size());
-    return d.lines.scan(bytes, last, [&](std::size_t level, std::string_view text) {
-        const LabelAndRemainder parts = labelAndRemainder(text, d.language);
-        d.out.itemLine(level, parts.label, parts.remainder);
-        if (!d.unfitLabel) {
-            const std::size_t at = firstUnfitCharacter(parts.label, bytes.data() + bytes.size());
-            if (at != std::string_view::npos)
-                d.unfitLabel = UnfitLabel{d.lines.lineCount(), std::string(text), parts.label[at]};
-        }
-        if (d.links)
-            d.links->list.item(d.links->out, level, text);
-    });
+    return d.lines.scanItems(
+        bytes, last,
+        [&](std::size_t level, std::string_view text, std::size_t open, std::size_t close) {
+            const LabelAndRemainder parts = labelAndRemainder(text, d.language, open, close);
+            d.out.itemLine(level, parts.label, parts.remainder);
+            if (!d.unfitLabel) {
+                const std::size_t at =
+                    firstUnfitCharacter(parts.label, bytes.data() + bytes.size());
+                if (at != std::string_view::npos)
+                    d.unfitLabel =
+                        UnfitLabel{d.lines.lineCount(), std::string(text), parts.label[at]};
+            }
+            if (d.links)
+                d.links->list.item(d.links->out, level, text);
+        });
 }
 
 const std::optional<UnfitLabel>& TreeTextGenerator::firstUnfitLabel() const {

@@ -152,6 +152,21 @@ std::string richText() {
     return text;
 }
 
+// Brackets in every order a hand-written file may hold them, at places around the blocks of 16
+// and 32 bytes the lines are looked at in.
+std::string bracketsText() {
+    const std::string shapes[] = {
+        "A[B],x.htm",       "]A[B],x.htm",     "A]B[C],x.htm", "A[B[C]D],x.htm",   "A[B]C]D,x.htm",
+        "NoBrackets,x.htm", "[OnlyTwo],x.htm", "Open[",        "Close]only,x.htm", "[]",
+        "A[,x.htm"};
+    std::string text;
+    for (std::size_t pad = 0; pad < 40; ++pad) {
+        for (const std::string& shape : shapes)
+            text += std::string(pad % 2, '\t') + std::string(pad, 'p') + shape + "\r\n";
+    }
+    return text;
+}
+
 const std::string kLongLine = std::string(5000, 'L') + "[" + std::string(3000, 'S') + "],x.htm";
 
 // A file of the Windows program: é, ü, –, “, ”, € in Windows-1252.
@@ -175,6 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"InvalidLevel", "A\r\n\tB\r\n\t\t\t\tC [deep]\r\nD\r\n"},
                     TextCase{"InvalidLevelAfterLongLine", kLongLine + "\r\n\t\tX"},
                     TextCase{"DeepIndentation", deepText(false)}, TextCase{"RichLines", richText()},
+                    TextCase{"BracketsInEveryOrder", bracketsText()},
                     TextCase{"PlainLinksOfEveryKind",
                              "-[-]\r\nFish & <Chips> \"x\"[Fisch],a.htm?x=1&y=2,_top\r\n"
                              "\t-[-]\r\n\t\tUnder[Unter],u.htm\r\n\tNo link[Kein Link]\r\n"
