@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <random>
+#include <span>
 #include <string_view>
 
 namespace tarvinex::bench {
@@ -65,24 +66,108 @@ void appendShortText(std::string& text, std::mt19937& rng) {
         text += ",_top";
 }
 
+// Words until the label is `length` characters long; the last one cut where it reaches it.
+void appendLabel(std::string& text, std::span<const std::string_view> words, std::size_t length,
+                 std::mt19937& rng) {
+    const std::size_t start = text.size();
+    while (text.size() - start < length) {
+        if (text.size() > start)
+            text += ' ';
+        text += words[rng() % words.size()];
+    }
+    text.resize(start + length);
+    if (text.back() == ' ')
+        text.back() = 's';
+}
+
+// An item text of a large site's menu, or now and then a separator below the top level.
+void appendRichText(std::string& text, int level, std::mt19937& rng) {
+    static constexpr std::string_view kWords1[] = {
+        "Products",  "Services",  "Industrial", "Solutions", "for",      "and",
+        "&",         "the",       "Measuring",  "Tools",     "Spare",    "Parts",
+        "Customer",  "Support",   "Downloads",  "Training",  "Courses",  "Overview",
+        "Catalogue", "Technical", "Data",       "Sheets",    "News",     "Press",
+        "Releases",  "Careers",   "Contact",    "Partners",  "Worldwide"};
+    static constexpr std::string_view kWords2[] = {
+        "Produkte", "Dienste", "Industrielle", "Loesungen",  "fuer",       "und",
+        "&",        "die",     "Messtechnik",  "Werkzeuge",  "Ersatz",     "Teile",
+        "Service",  "Kurse",   "Unterlagen",   "Schulungen", "Ueberblick", "Katalog",
+        "Technik",  "Presse",  "Neuigkeiten",  "Karriere",   "Kontakt",    "Partner"};
+    static constexpr std::string_view kPaths[] = {"products", "services", "support", "downloads",
+                                                  "training", "company",  "news",    "shop"};
+    static constexpr std::string_view kPages[] = {"index.htm",   "overview.html", "list.php",
+                                                  "details.asp", "catalogue.htm", "search.cgi"};
+    static constexpr std::string_view kTargets[] = {"_blank", "_self", "_top", "_parent", "main"};
+    if (level > 0 && rng() % 16 == 0) {
+        text = "-[-]";
+        return;
+    }
+    std::uniform_int_distribution<std::size_t> labelLength(20, 60);
+    text.clear();
+    appendLabel(text, kWords1, labelLength(rng), rng);
+    text += '[';
+    appendLabel(text, kWords2, labelLength(rng), rng);
+    text += "],";
+    // The link: one to three folders, a page and a query of one to three values.
+    for (std::uint32_t folders = 1 + rng() % 3; folders > 0; --folders) {
+        text += kPaths[rng() % std::size(kPaths)];
+        text += '/';
+    }
+    text += kPages[rng() % std::size(kPages)];
+    text += "?id=";
+    text += std::to_string(rng() % 100000);
+    if (rng() % 2 == 0)
+        text += "&lang=de";
+    if (rng() % 3 == 0)
+        text += "&sort=name&view=list";
+    const bool target = rng() % 4 != 0;
+    if (target || level == 0) {
+        text += ',';
+        if (target)
+            text += kTargets[rng() % std::size(kTargets)];
+    }
+    if (level == 0) {
+        text += ",images/bar/";
+        text += kPaths[rng() % std::size(kPaths)];
+        text += std::to_string(rng() % 100);
+        text += ".gif";
+    }
+}
+
+// The next line's level in a rich tree: one deeper, as deep, or back up, so every level to the
+// deepest is reached; nothing hangs under a separator.
+int nextRichLevel(int level, bool afterSeparator, std::mt19937& rng) {
+    constexpr int kDeepest = 12;
+    const std::uint32_t pick = rng() % 100;
+    if (pick < 40 && !afterSeparator)
+        return std::min(level + 1, kDeepest);
+    if (pick < 75 || level == 0)
+        return level;
+    return std::uniform_int_distribution<int>(0, level - 1)(rng);
+}
+
 } // namespace
 
 std::string makeTreeFile(std::size_t nodes, std::uint32_t seed, LineShape shape) {
     std::mt19937 rng(seed);
     std::string out;
-    out.reserve(nodes * (shape == LineShape::Long ? 56 : 32));
+    out.reserve(nodes * (shape == LineShape::Rich ? 160 : shape == LineShape::Long ? 56 : 32));
     const int deepest = shape == LineShape::Long ? 7 : 8;
     int level = 0;
     std::string text;
     for (std::size_t i = 0; i < nodes; ++i) {
-        if (i > 0) {
+        if (i > 0 && shape == LineShape::Rich) {
+            level = nextRichLevel(level, text == "-[-]", rng);
+        } else if (i > 0) {
             const int deeper = std::min(level + 1, deepest);
             level = std::uniform_int_distribution<int>(0, deeper)(rng);
         }
         if (shape == LineShape::Long)
             appendLongText(text, i, rng);
-        else
+        else if (shape == LineShape::Short)
             appendShortText(text, rng);
+        else
+            appendRichText(text, level, rng);
         out.append(static_cast<std::size_t>(level), '\t');
         out += text;
         out += "\r\n";

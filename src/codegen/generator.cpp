@@ -84,8 +84,9 @@ public:
           m_buffer(new char[m_capacity + kSlack]) {
         prefaultBuffer(m_buffer.get(), m_capacity + kSlack);
     }
-    // Item texts lie in a buffer ending at `end` (the tree's text buffer): up to 32 bytes from
-    // a label or remainder may be read at once while they lie before it.
+    // Item texts lie in a buffer ending at `end` (the tree's text buffer, or the piece of the
+    // tree file being read): a label or remainder may be read in whole blocks, up to 32 bytes
+    // past its end, while they lie before it.
     void setReadableEnd(const char* end) { m_readableEnd = reinterpret_cast<std::uintptr_t>(end); }
     SinkWriter(const SinkWriter&) = delete;
     SinkWriter& operator=(const SinkWriter&) = delete;
@@ -125,21 +126,15 @@ public:
             return;
         }
         char* p = m_buffer.get() + m_used;
-        // A piece that points nowhere (an empty view) is never read from.
-        const auto readable = [&](std::string_view piece) {
-            return piece.size() <= 32 && piece.data() != nullptr &&
-                   reinterpret_cast<std::uintptr_t>(piece.data()) + 32 <= m_readableEnd;
-        };
-        if (level <= 16 && readable(label) && readable(remainder)) {
-            // Whole blocks of fixed size, no branch on the lengths: what is written past the
-            // line's end lands in the slack and the next line writes over it.
+        if (level <= 16 && readableInBlocks(label) && readableInBlocks(remainder)) {
+            // Whole blocks, with no branch on the lengths of most pieces: what a block writes
+            // past its piece lands under the next piece, or in the slack past the line, and the
+            // next line writes over it (so do the CR LF when the lines have no end).
             *p = '{';
             std::memset(p + 1, '|', 16);
             p += 1 + level;
-            std::memcpy(p, label.data(), 32);
-            p += label.size();
-            std::memcpy(p, remainder.data(), 32);
-            p += remainder.size();
+            p = copyInBlocks(p, label);
+            p = copyInBlocks(p, remainder);
             std::memcpy(p, "}\r\n", 4);
             m_used += size;
             return;
@@ -162,6 +157,22 @@ public:
 private:
     static constexpr std::size_t kMaxCapacity = std::size_t{1} << 20;
     static constexpr std::size_t kSlack = 64;
+
+    // Whether a piece of an item text may be read in blocks of 32 bytes, which read up to 32
+    // bytes past it. A piece that points nowhere (an empty view) may not.
+    bool readableInBlocks(std::string_view piece) const {
+        return piece.data() != nullptr &&
+               reinterpret_cast<std::uintptr_t>(piece.data()) + piece.size() + 32 <= m_readableEnd;
+    }
+    // Copies a piece readableInBlocks allows, writing up to 32 bytes past the copy: what follows
+    // writes over them.
+    static char* copyInBlocks(char* to, std::string_view piece) {
+        std::memcpy(to, piece.data(), 32);
+        for (std::size_t i = 32; i < piece.size(); i += 32)
+            std::memcpy(to + i, piece.data() + i, 32);
+        return to + piece.size();
+    }
+
     CodeSink& m_sink;
     std::string_view m_lineEnd;
     std::size_t m_capacity;
@@ -598,17 +609,21 @@ TreeTextGenerator::~TreeTextGenerator() = default;
 std::size_t TreeTextGenerator::items(std::string_view bytes, bool last) {
     Impl& d = *m_impl;
     d.out.setReadableEnd(bytes.data() + bytes.size());
-    return d.lines.scan(bytes, last, [&](std::size_t level, std::string_view text) {
-        const LabelAndRemainder parts = labelAndRemainder(text, d.language);
-        d.out.itemLine(level, parts.label, parts.remainder);
-        if (!d.unfitLabel) {
-            const std::size_t at = firstUnfitCharacter(parts.label, bytes.data() + bytes.size());
-            if (at != std::string_view::npos)
-                d.unfitLabel = UnfitLabel{d.lines.lineCount(), std::string(text), parts.label[at]};
-        }
-        if (d.links)
-            d.links->list.item(d.links->out, level, text);
-    });
+    return d.lines.scanItems(
+        bytes, last,
+        [&](std::size_t level, std::string_view text, std::size_t open, std::size_t close) {
+            const LabelAndRemainder parts = labelAndRemainder(text, d.language, open, close);
+            d.out.itemLine(level, parts.label, parts.remainder);
+            if (!d.unfitLabel) {
+                const std::size_t at =
+                    firstUnfitCharacter(parts.label, bytes.data() + bytes.size());
+                if (at != std::string_view::npos)
+                    d.unfitLabel =
+                        UnfitLabel{d.lines.lineCount(), std::string(text), parts.label[at]};
+            }
+            if (d.links)
+                d.links->list.item(d.links->out, level, text);
+        });
 }
 
 const std::optional<UnfitLabel>& TreeTextGenerator::firstUnfitLabel() const {

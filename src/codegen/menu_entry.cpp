@@ -169,33 +169,42 @@ std::string_view pictureTitle(std::string_view path) {
 }
 
 void appendHtmlText(std::string& out, std::string_view text) {
+    // Runs of characters that stand as themselves are appended whole.
+    std::size_t plain = 0; // where the characters not yet appended begin
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        switch (c) {
+        std::string_view reference;
+        std::size_t taken = 1; // the characters of text it stands for
+        switch (text[i]) {
         case '&':
+            // A reference already written is taken as it stands.
             if (const std::size_t length = referenceLength(text.substr(i))) {
-                out.append(text.substr(i, length));
-                i += length - 1;
+                reference = text.substr(i, length);
+                taken = length;
             } else {
-                out += "&amp;";
+                reference = "&amp;";
             }
             break;
         case '<':
-            out += "&lt;";
+            reference = "&lt;";
             break;
         case '>':
-            out += "&gt;";
+            reference = "&gt;";
             break;
         case '"':
-            out += "&quot;";
+            reference = "&quot;";
             break;
         case '\'':
-            out += "&#39;";
+            reference = "&#39;";
             break;
         default:
-            out += c;
+            continue;
         }
+        out.append(text.substr(plain, i - plain));
+        out.append(reference);
+        i += taken - 1;
+        plain = i + 1;
     }
+    out.append(text.substr(plain));
 }
 
 } // namespace tarvinex

@@ -116,19 +116,7 @@ LabelAndRemainder labelAndRemainder(std::string_view itemText, int language) {
             close = i;
     }
 
-    LabelAndRemainder out;
-    out.remainder = close == npos ? itemText : itemText.substr(close + 1);
-    // An item with no label of the language gets an empty label that still points into the
-    // item text, so that it can be read like any other piece of it.
-    if (language == 1)
-        out.label = itemText.substr(0, open == npos ? 0 : open);
-    else if (close == npos || (open != npos && close < open))
-        out.label = itemText.substr(0, 0);
-    else if (open == npos)
-        out.label = itemText.substr(0, close);
-    else
-        out.label = itemText.substr(open + 1, close - open - 1);
-    return out;
+    return labelAndRemainder(itemText, language, open, close);
 }
 
 ItemFields decodeItem(std::string_view itemText, int level) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,24 @@ struct LabelAndRemainder {
     std::string_view remainder;
 };
 LabelAndRemainder labelAndRemainder(std::string_view itemText, int language);
+// The same where the places of the text's first "[" and first "]" are known (npos for none).
+inline LabelAndRemainder labelAndRemainder(std::string_view itemText, int language,
+                                           std::size_t open, std::size_t close) {
+    constexpr std::size_t npos = std::string_view::npos;
+    LabelAndRemainder out;
+    out.remainder = close == npos ? itemText : itemText.substr(close + 1);
+    // An item with no label of the language gets an empty label that still points into the
+    // item text, so that it can be read like any other piece of it.
+    if (language == 1)
+        out.label = itemText.substr(0, open == npos ? 0 : open);
+    else if (close == npos || (open != npos && close < open))
+        out.label = itemText.substr(0, 0);
+    else if (open == npos)
+        out.label = itemText.substr(0, close);
+    else
+        out.label = itemText.substr(open + 1, close - open - 1);
+    return out;
+}
 
 ItemFields decodeItem(std::string_view itemText, int level);
 ComposedItem composeItem(const ItemFields& fields, std::string_view defaultTarget,

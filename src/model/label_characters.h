@@ -62,10 +62,26 @@ inline constexpr UnfitBytes kUnfitBytes = [] {
     return table;
 }();
 
+#if defined(__SSE2__)
+// A bit for each of the sixteen bytes from p on that no label can carry after its start.
+inline unsigned unfitAfterStartMask(const char* p) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i hits = _mm_setzero_si128();
+    for (const LabelLookAlike& entry : kLabelLookAlikes) {
+        if (!entry.leadingOnly)
+            hits = _mm_or_si128(hits, _mm_cmpeq_epi8(v, _mm_set1_epi8(entry.character)));
+    }
+    return static_cast<unsigned>(_mm_movemask_epi8(hits));
+}
+#endif
+
 // The place of the first character label cannot carry, or npos when it carries them all.
 // readableEnd: how far memory may be read past the label (at least its own end). Where the
-// processor has SSE2, a label of up to sixteen bytes with that many readable is then looked at in
-// one step: the generator asks this of every item it streams.
+// processor has SSE2 the label is looked at sixteen bytes at a time: the generator asks this of
+// every item it streams, and labels run to sixty bytes and more. The bytes after the last whole
+// block are read as a block reaching past the label where that much may be read, else as the
+// label's last sixteen bytes; only a label shorter than that at the end of what may be read is
+// looked at byte by byte.
 inline std::size_t firstUnfitCharacter(std::string_view label, const char* readableEnd = nullptr) {
     const std::size_t size = label.size();
     if (size == 0)
@@ -73,24 +89,34 @@ inline std::size_t firstUnfitCharacter(std::string_view label, const char* reada
     const char* const p = label.data();
     if (kUnfitBytes.atStart[static_cast<unsigned char>(p[0])])
         return 0;
-#if defined(__SSE2__)
-    if (size <= 16 && readableEnd && readableEnd - p >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        __m128i hits = _mm_setzero_si128();
-        for (const LabelLookAlike& entry : kLabelLookAlikes) {
-            if (!entry.leadingOnly)
-                hits = _mm_or_si128(hits, _mm_cmpeq_epi8(v, _mm_set1_epi8(entry.character)));
+    const auto byteByByte = [&] {
+        for (std::size_t i = 1; i < size; ++i) {
+            if (kUnfitBytes.after[static_cast<unsigned char>(p[i])])
+                return i;
         }
-        const unsigned inLabel = (1u << size) - 1;
-        const unsigned found = static_cast<unsigned>(_mm_movemask_epi8(hits)) & inLabel;
-        return found ? static_cast<std::size_t>(__builtin_ctz(found)) : std::string_view::npos;
+        return std::string_view::npos;
+    };
+#if defined(__SSE2__)
+    std::size_t i = 0;
+    for (; i + 16 <= size; i += 16) {
+        if (const unsigned found = unfitAfterStartMask(p + i))
+            return i + static_cast<std::size_t>(__builtin_ctz(found));
     }
+    const std::size_t rest = size - i; // under sixteen
+    if (rest == 0)
+        return std::string_view::npos;
+    unsigned found = 0;
+    if (readableEnd && readableEnd - (p + i) >= 16)
+        found = unfitAfterStartMask(p + i) & ((1u << rest) - 1);
+    else if (size >= 16)
+        found = unfitAfterStartMask(p + size - 16) >> (16 - rest);
+    else
+        return byteByByte();
+    return found ? i + static_cast<std::size_t>(__builtin_ctz(found)) : std::string_view::npos;
+#else
+    (void)readableEnd;
+    return byteByByte();
 #endif
-    for (std::size_t i = 1; i < size; ++i) {
-        if (kUnfitBytes.after[static_cast<unsigned char>(p[i])])
-            return i;
-    }
-    return std::string_view::npos;
 }
 
 // The entry of kLabelLookAlikes for a character firstUnfitCharacter found.

@@ -14,19 +14,32 @@
 
 namespace tarvinex {
 
-// The first CR or LF (or NUL too, with stopAtNul) from p on, or end. Sixteen bytes at a time
-// where the processor has SSE2.
-inline const char* findLineEnd(const char* p, const char* end, bool stopAtNul) {
 #if defined(__SSE2__)
+// A bit for each of the sixteen bytes from p on that is a CR, an LF or (with stopAtNul) a NUL.
+inline unsigned lineEndMask(const char* p, bool stopAtNul) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i lf = _mm_set1_epi8('\n');
     const __m128i nul = stopAtNul ? _mm_setzero_si128() : cr;
-    while (end - p >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
-                                         _mm_cmpeq_epi8(v, nul));
-        if (const int mask = _mm_movemask_epi8(hit); mask != 0)
-            return p + __builtin_ctz(static_cast<unsigned>(mask));
+    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
+                                     _mm_cmpeq_epi8(v, nul));
+    return static_cast<unsigned>(_mm_movemask_epi8(hit));
+}
+#endif
+
+// The first CR or LF (or NUL too, with stopAtNul) from p on, or end. 32 bytes at a time where the
+// processor has SSE2, then sixteen: lines of menu tree files run to 150 bytes and more.
+inline const char* findLineEnd(const char* p, const char* end, bool stopAtNul) {
+#if defined(__SSE2__)
+    while (end - p >= 32) {
+        const unsigned hits = lineEndMask(p, stopAtNul) | lineEndMask(p + 16, stopAtNul) << 16;
+        if (hits != 0)
+            return p + __builtin_ctz(hits);
+        p += 32;
+    }
+    if (end - p >= 16) {
+        if (const unsigned hits = lineEndMask(p, stopAtNul); hits != 0)
+            return p + __builtin_ctz(hits);
         p += 16;
     }
 #endif

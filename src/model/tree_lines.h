@@ -3,6 +3,7 @@
 #include "model/lines.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #if defined(__SSE2__)
@@ -40,17 +41,101 @@ inline const char* skipIndentation(const char* p, const char* end) {
     return p;
 }
 
+// A line's end as findLineEnd(p, end, true) finds it, and the places from p of the first "[" and
+// the first "]" before it (npos for none): what the generator needs of an item's line, found in
+// one pass over its bytes rather than one for the end and another for the brackets.
+struct LineEndAndBrackets {
+    const char* end;
+    std::size_t open;
+    std::size_t close;
+};
+
+#if defined(__SSE2__)
+// Bits for each of the sixteen bytes from p on: line ends (CR, LF, NUL), "[" and "]".
+struct ItemLineBits {
+    unsigned ends;
+    unsigned opens;
+    unsigned closes;
+};
+inline ItemLineBits itemLineBits(const char* p) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const auto bits = [&](char c) {
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(c))));
+    };
+    return {lineEndMask(p, true), bits('['), bits(']')};
+}
+#endif
+
+inline LineEndAndBrackets findLineEndAndBrackets(const char* p, const char* end) {
+    constexpr std::size_t npos = std::string_view::npos;
+    const char* const start = p;
+    std::size_t open = npos;
+    std::size_t close = npos;
+#if defined(__SSE2__)
+    // The first of the bits of the block at p, unless the place was found in a block before.
+    const auto first = [&](std::size_t& place, std::uint32_t bits) {
+        if (place == npos && bits != 0)
+            place =
+                static_cast<std::size_t>(p - start) + static_cast<std::size_t>(__builtin_ctz(bits));
+    };
+    // Up to which end the brackets of a block count: all of them, or those before the line's end.
+    const auto take = [&](std::uint32_t ends, std::uint32_t opens, std::uint32_t closes) {
+        if (ends != 0) {
+            const std::uint32_t before = (std::uint32_t{1} << __builtin_ctz(ends)) - 1;
+            opens &= before;
+            closes &= before;
+        }
+        first(open, opens);
+        first(close, closes);
+        return ends != 0;
+    };
+    // 32 bytes at a time, then sixteen, as findLineEnd looks.
+    while (end - p >= 32) {
+        const ItemLineBits low = itemLineBits(p);
+        const ItemLineBits high = itemLineBits(p + 16);
+        const std::uint32_t ends = low.ends | high.ends << 16;
+        if (take(ends, low.opens | high.opens << 16, low.closes | high.closes << 16))
+            return {p + __builtin_ctz(ends), open, close};
+        p += 32;
+    }
+    if (end - p >= 16) {
+        const ItemLineBits bits = itemLineBits(p);
+        if (take(bits.ends, bits.opens, bits.closes))
+            return {p + __builtin_ctz(bits.ends), open, close};
+        p += 16;
+    }
+#endif
+    for (; p != end && *p != '\r' && *p != '\n' && *p != '\0'; ++p) {
+        if (*p == '[' && open == npos)
+            open = static_cast<std::size_t>(p - start);
+        else if (*p == ']' && close == npos)
+            close = static_cast<std::size_t>(p - start);
+    }
+    return {p, open, close};
+}
+
 class TreeLineScanner {
 public:
     // Calls f(std::size_t level, std::string_view text) for every whole line in bytes (with
     // last, every line: no more bytes come). Returns the number of bytes used. After a NUL,
     // further bytes are ignored (reported as used).
     template <class F>
-    std::size_t scan(std::string_view bytes, bool last, F&& f);
+    std::size_t scan(std::string_view bytes, bool last, F&& f) {
+        return scanLines<false>(bytes, last, f);
+    }
+    // As scan, calling f(std::size_t level, std::string_view text, std::size_t open,
+    // std::size_t close) with the places in text of its first "[" and first "]" (npos for none),
+    // found as its line's end is.
+    template <class F>
+    std::size_t scanItems(std::string_view bytes, bool last, F&& f) {
+        return scanLines<true>(bytes, last, f);
+    }
     // The lines reported so far; inside f, the place of its line, from 0.
     std::size_t lineCount() const { return m_lines; }
 
 private:
+    template <bool withBrackets, class F>
+    std::size_t scanLines(std::string_view bytes, bool last, F& f);
     // Throws the level message for a line's level and text.
     [[noreturn]] static void invalidLevel(std::size_t level, std::string_view text);
 
@@ -59,8 +144,8 @@ private:
     bool m_done = false;
 };
 
-template <class F>
-std::size_t TreeLineScanner::scan(std::string_view bytes, bool last, F&& f) {
+template <bool withBrackets, class F>
+std::size_t TreeLineScanner::scanLines(std::string_view bytes, bool last, F& f) {
     if (m_done)
         return bytes.size();
     const char* const begin = bytes.data();
@@ -68,7 +153,14 @@ std::size_t TreeLineScanner::scan(std::string_view bytes, bool last, F&& f) {
     const char* p = begin;
     while (p != end) {
         const char* indentEnd = skipIndentation(p, end);
-        const char* lineEnd = findLineEnd(indentEnd, end, true);
+        const char* lineEnd;
+        LineEndAndBrackets found{};
+        if constexpr (withBrackets) {
+            found = findLineEndAndBrackets(indentEnd, end);
+            lineEnd = found.end;
+        } else {
+            lineEnd = findLineEnd(indentEnd, end, true);
+        }
         // Not yet a whole line: its end, or whether a CR has an LF after it, is in the next piece.
         if (!last && (lineEnd == end || (*lineEnd == '\r' && lineEnd + 1 == end)))
             break;
@@ -79,7 +171,11 @@ std::size_t TreeLineScanner::scan(std::string_view bytes, bool last, F&& f) {
         else if (level > m_previousLevel + 1)
             invalidLevel(
                 level, std::string_view(indentEnd, static_cast<std::size_t>(lineEnd - indentEnd)));
-        f(lineLevel, std::string_view(indentEnd, static_cast<std::size_t>(lineEnd - indentEnd)));
+        const std::string_view text(indentEnd, static_cast<std::size_t>(lineEnd - indentEnd));
+        if constexpr (withBrackets)
+            f(lineLevel, text, found.open, found.close);
+        else
+            f(lineLevel, text);
         m_previousLevel = lineLevel;
         ++m_lines;
 

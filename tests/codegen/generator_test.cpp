@@ -567,6 +567,37 @@ TEST(GeneratorTest, GenerationInPiecesGivesTheSameBytes) {
     EXPECT_EQ(small.bytes, generate(o, tree, GenerationMode::FullPage, 1).toFileBytes());
 }
 
+// Labels and links of every length around the blocks the generation in pieces copies them in,
+// at levels up to 20 (past the bars it writes in one block), in both languages: the same bytes as
+// the line-by-line generation, for the page, its items and the menu items file.
+TEST(GeneratorTest, LabelsAndLinksOfEveryLengthInPieces) {
+    const GeneratorOptions o;
+    MenuTree tree;
+    std::vector<NodeId> path; // the last item of each level so far
+    std::size_t n = 0;
+    for (const std::size_t label : {0, 1, 15, 16, 17, 31, 32, 33, 47, 64, 65, 100}) {
+        for (const std::size_t remainder : {0, 1, 27, 31, 32, 33, 63, 64, 65, 97}) {
+            std::string text = std::string(label, 'a') + "[" + std::string(100 - label, 'b') + "]";
+            if (remainder > 0)
+                text += "," + std::string(remainder - 1, 'l');
+            const std::size_t level = std::min(n++ % 21, path.size());
+            path.resize(level);
+            path.push_back(tree.appendChild(level == 0 ? kNoNode : path.back(), text));
+        }
+    }
+    for (const int language : {1, 2}) {
+        for (const GenerationMode mode :
+             {GenerationMode::FullPage, GenerationMode::MenuItemsOnly}) {
+            Pieces pieces;
+            generateInto(pieces, o, tree, mode, language);
+            EXPECT_EQ(pieces.bytes, generate(o, tree, mode, language).toFileBytes());
+        }
+        Pieces items;
+        menuItemsFileInto(items, tree, language);
+        EXPECT_EQ(items.bytes, menuItemsFileBytes(tree, language));
+    }
+}
+
 // Items with no label of the language, among enough text that the fast copy of short pieces
 // applies: the generation in pieces writes them as the line-by-line one does.
 TEST(GeneratorTest, ItemsWithNoLabelOfTheLanguageInPieces) {

@@ -70,6 +70,29 @@ const LabelCase kLabels[] = {
 
 INSTANTIATE_TEST_SUITE_P(Labels, LabelRule, testing::ValuesIn(kLabels));
 
+// Labels of every length around the sixteen-byte blocks they are read in, with one character a
+// label cannot carry at every place (or none), read three ways: with nothing readable past the
+// label, with exactly the label readable, and inside a longer line whose rest is all commas.
+TEST(LabelCharactersTest, EveryPlaceInLabelsOfEveryLength) {
+    for (std::size_t size = 1; size <= 70; ++size) {
+        for (std::size_t at = 0; at <= size; ++at) {
+            for (const char unfit : {',', '[', ']', '{', '}', '|'}) {
+                std::string line(size, 'a');
+                if (at < size)
+                    line[at] = unfit;
+                // A bar is unfit only first; nothing after the label counts.
+                const std::size_t expected = at < size && (unfit != '|' || at == 0) ? at : npos;
+                line.append(20, ',');
+                const std::string_view label = std::string_view(line).substr(0, size);
+                SCOPED_TRACE(std::string(label));
+                EXPECT_EQ(firstUnfitCharacter(label), expected);
+                EXPECT_EQ(firstUnfitCharacter(label, label.data() + size), expected);
+                EXPECT_EQ(firstUnfitCharacter(label, line.data() + line.size()), expected);
+            }
+        }
+    }
+}
+
 // A look-alike is plain text to everything that reads item texts and menu items: no ASCII byte,
 // so no bracket, comma, bar, quote or blank, and a label of look-alikes is itself fine.
 TEST(LabelCharactersTest, LookAlikesAreOutsideAscii) {

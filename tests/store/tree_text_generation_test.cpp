@@ -9,6 +9,7 @@
 #include "store/tree_file.h"
 #include "support/temp_dir.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
@@ -126,6 +127,46 @@ std::string deepText(bool tooDeep) {
     return text + std::string(tooDeep ? 19 : 16, '\t') + "Last[Letzter]";
 }
 
+// A large site's menu: both labels of 20 to 60 characters, links with query strings, targets,
+// pictures on the top level, separators, down to level 12 and back.
+std::string richText() {
+    std::string text;
+    std::size_t level = 0;
+    for (std::size_t i = 0; i < 40; ++i) {
+        if (i > 0)
+            level = i < 13 || i % 3 != 0 ? std::min<std::size_t>(level + 1, 12) : level / 4;
+        const std::size_t width = 20 + (i * 11) % 41;
+        text += std::string(level, '\t');
+        if (level > 0 && i % 9 == 4) {
+            text += "-[-]\r\n";
+            continue;
+        }
+        text += std::string(width, 'E') + " & more[" + std::string(80 - width, 'D') +
+                "],support/list.php?id=" + std::to_string(i * 977) + "&lang=de&sort=name";
+        if (i % 4 != 0 || level == 0)
+            text += i % 4 != 0 ? ",_blank" : ",";
+        if (level == 0)
+            text += ",images/bar/item" + std::to_string(i) + ".gif";
+        text += "\r\n";
+    }
+    return text;
+}
+
+// Brackets in every order a hand-written file may hold them, at places around the blocks of 16
+// and 32 bytes the lines are looked at in.
+std::string bracketsText() {
+    const std::string shapes[] = {
+        "A[B],x.htm",       "]A[B],x.htm",     "A]B[C],x.htm", "A[B[C]D],x.htm",   "A[B]C]D,x.htm",
+        "NoBrackets,x.htm", "[OnlyTwo],x.htm", "Open[",        "Close]only,x.htm", "[]",
+        "A[,x.htm"};
+    std::string text;
+    for (std::size_t pad = 0; pad < 40; ++pad) {
+        for (const std::string& shape : shapes)
+            text += std::string(pad % 2, '\t') + std::string(pad, 'p') + shape + "\r\n";
+    }
+    return text;
+}
+
 const std::string kLongLine = std::string(5000, 'L') + "[" + std::string(3000, 'S') + "],x.htm";
 
 // A file of the Windows program: é, ü, –, “, ”, € in Windows-1252.
@@ -148,7 +189,8 @@ INSTANTIATE_TEST_SUITE_P(
                              "A[a]\r\n\t" + kLongLine + "\r\n\t\t" + kLongLine + "\r\nB"},
                     TextCase{"InvalidLevel", "A\r\n\tB\r\n\t\t\t\tC [deep]\r\nD\r\n"},
                     TextCase{"InvalidLevelAfterLongLine", kLongLine + "\r\n\t\tX"},
-                    TextCase{"DeepIndentation", deepText(false)},
+                    TextCase{"DeepIndentation", deepText(false)}, TextCase{"RichLines", richText()},
+                    TextCase{"BracketsInEveryOrder", bracketsText()},
                     TextCase{"PlainLinksOfEveryKind",
                              "-[-]\r\nFish & <Chips> \"x\"[Fisch],a.htm?x=1&y=2,_top\r\n"
                              "\t-[-]\r\n\t\tUnder[Unter],u.htm\r\n\tNo link[Kein Link]\r\n"
