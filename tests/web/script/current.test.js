@@ -28,7 +28,7 @@ test('a link leads to the page when it resolves to the page\'s address', () => {
             ['javascript:location.href="index.html"', false], ['mailto:docs@example.com', false],
         ]],
         ['http://example.com/site/products.htm?lang=de#part2', [
-            ['products.htm?lang=de', true], ['?lang=de', true], ['products.htm?lang=de#specs', true],
+            ['products.htm?lang=de', true], ['?lang=de', true], ['products.htm?lang=de#sizes', true],
             ['../site/products.htm?lang=de', true], ['http:', true],
             ['products.htm', false], ['products.htm?lang=en', false], ['products.html?lang=de', false],
             ['products.htm/?lang=de', false],
