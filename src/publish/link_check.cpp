@@ -5,6 +5,7 @@
 #include "import/page_places.h"
 #include "io/error.h"
 #include "io/text_file.h"
+#include "model/ascii.h"
 #include "model/item_text.h"
 #include "model/options.h"
 #include "publish/page_encoding.h"
@@ -22,36 +23,10 @@ namespace tarvinex {
 
 namespace {
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
-}
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-char asciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equalsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (asciiLower(a[i]) != asciiLower(b[i]))
-            return false;
-    }
-    return true;
-}
-
 // What an address that is not looked at is: its scheme ("https:"), "//host", a place on every
 // page, or every page itself.
 std::string notCheckedProblem(std::string_view address) {
-    const std::string_view text = trimmed(address);
+    const std::string_view text = ascii::trimmed(address);
     switch (addressKind(text)) {
     case AddressKind::Fragment:
         return "not checked (a place on each page)";
@@ -64,7 +39,7 @@ std::string notCheckedProblem(std::string_view address) {
         return "not checked (another host)";
     std::string scheme;
     for (const char c : text.substr(0, text.find(':') + 1))
-        scheme += asciiLower(c);
+        scheme += ascii::lower(c);
     return "not checked (" + scheme + ")";
 }
 
@@ -201,7 +176,7 @@ std::optional<std::string> Checker::fragmentProblem(const std::string& path,
         return "the page cannot be read: " + places.unreadable;
     const std::string decoded = filePathOfSitePath(fragment);
     if (places.names.contains(fragment) || places.names.contains(decoded) || decoded.empty() ||
-        equalsNoCase(decoded, "top"))
+        ascii::equalsNoCase(decoded, "top"))
         return std::nullopt;
     return "no id or name " + quoted(decoded) + " on the page";
 }
@@ -248,7 +223,7 @@ bool Checker::checkItems(const MenuTree& tree, const CheckProgressCallback& prog
         }
         const std::string_view text = tree.text(node);
         m_labels.resize(static_cast<std::size_t>(level));
-        m_labels.push_back(trimmed(languageLabel(text, m_language)));
+        m_labels.push_back(ascii::trimmed(languageLabel(text, m_language)));
 
         // The links and pictures as the menus of both languages read them, each once.
         std::vector<std::pair<AddressRole, std::string>> addresses;

@@ -1,6 +1,7 @@
 #include "publish/page_encoding.h"
 
 #include "io/error.h"
+#include "model/ascii.h"
 #include "model/text_encoding.h"
 
 #include <algorithm>
@@ -14,19 +15,11 @@ namespace tarvinex {
 
 namespace {
 
-char lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
 bool startsWithNoCase(std::string_view text, std::size_t at, std::string_view word) {
     if (text.size() - std::min(at, text.size()) < word.size())
         return false;
     for (std::size_t i = 0; i < word.size(); ++i) {
-        if (lower(text[at + i]) != word[i])
+        if (ascii::lower(text[at + i]) != word[i])
             return false;
     }
     return true;
@@ -40,7 +33,7 @@ bool isLetter(char c) {
 bool nextAttribute(std::string_view text, std::size_t& at, std::string& name, std::string& value) {
     name.clear();
     value.clear();
-    while (at < text.size() && (isSpace(text[at]) || text[at] == '/'))
+    while (at < text.size() && (ascii::isHtmlSpace(text[at]) || text[at] == '/'))
         ++at;
     if (at >= text.size() || text[at] == '>')
         return false;
@@ -48,26 +41,26 @@ bool nextAttribute(std::string_view text, std::size_t& at, std::string& name, st
         const char c = text[at];
         if (c == '=' && !name.empty())
             break;
-        if (isSpace(c) || c == '/' || c == '>')
+        if (ascii::isHtmlSpace(c) || c == '/' || c == '>')
             break;
-        name += lower(c);
+        name += ascii::lower(c);
     }
-    while (at < text.size() && isSpace(text[at]))
+    while (at < text.size() && ascii::isHtmlSpace(text[at]))
         ++at;
     if (at >= text.size() || text[at] != '=')
         return true;
     ++at;
-    while (at < text.size() && isSpace(text[at]))
+    while (at < text.size() && ascii::isHtmlSpace(text[at]))
         ++at;
     if (at < text.size() && (text[at] == '"' || text[at] == '\'')) {
         const char quote = text[at++];
         for (; at < text.size() && text[at] != quote; ++at)
-            value += lower(text[at]);
+            value += ascii::lower(text[at]);
         ++at;
         return true;
     }
-    for (; at < text.size() && !isSpace(text[at]) && text[at] != '>'; ++at)
-        value += lower(text[at]);
+    for (; at < text.size() && !ascii::isHtmlSpace(text[at]) && text[at] != '>'; ++at)
+        value += ascii::lower(text[at]);
     return true;
 }
 
@@ -76,12 +69,12 @@ std::string charsetOfContent(std::string_view content) {
     for (std::size_t at = content.find("charset"); at != std::string_view::npos;
          at = content.find("charset", at + 1)) {
         std::size_t i = at + 7;
-        while (i < content.size() && isSpace(content[i]))
+        while (i < content.size() && ascii::isHtmlSpace(content[i]))
             ++i;
         if (i >= content.size() || content[i] != '=')
             continue;
         ++i;
-        while (i < content.size() && isSpace(content[i]))
+        while (i < content.size() && ascii::isHtmlSpace(content[i]))
             ++i;
         if (i < content.size() && (content[i] == '"' || content[i] == '\'')) {
             const char quote = content[i];
@@ -91,19 +84,11 @@ std::string charsetOfContent(std::string_view content) {
             return std::string(content.substr(i + 1, end - i - 1));
         }
         std::size_t end = i;
-        while (end < content.size() && !isSpace(content[end]) && content[end] != ';')
+        while (end < content.size() && !ascii::isHtmlSpace(content[end]) && content[end] != ';')
             ++end;
         return std::string(content.substr(i, end - i));
     }
     return {};
-}
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && isSpace(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back()))
-        text.remove_suffix(1);
-    return text;
 }
 
 // The UTF-8 form of each Windows-1252 byte, and the byte of each character the code page holds.
@@ -206,7 +191,7 @@ std::string declaredCharset(std::string_view bytes) {
                 break;
             at = end + 3;
         } else if (startsWithNoCase(text, at, "<meta") && at + 5 < text.size() &&
-                   (isSpace(text[at + 5]) || text[at + 5] == '/')) {
+                   (ascii::isHtmlSpace(text[at + 5]) || text[at + 5] == '/')) {
             at += 5;
             bool pragma = false;
             std::string charset;
@@ -220,15 +205,15 @@ std::string declaredCharset(std::string_view bytes) {
                     charset = value;
             }
             if (!charset.empty())
-                return std::string(trimmed(charset));
+                return std::string(ascii::trimmed(charset, ascii::isHtmlSpace));
             if (pragma && !content.empty()) {
                 if (std::string found = charsetOfContent(content); !found.empty())
-                    return std::string(trimmed(found));
+                    return std::string(ascii::trimmed(found, ascii::isHtmlSpace));
             }
         } else if (text[at] == '<' &&
                    ((at + 1 < text.size() && isLetter(text[at + 1])) ||
                     (at + 2 < text.size() && text[at + 1] == '/' && isLetter(text[at + 2])))) {
-            while (at < text.size() && !isSpace(text[at]) && text[at] != '>')
+            while (at < text.size() && !ascii::isHtmlSpace(text[at]) && text[at] != '>')
                 ++at;
             while (nextAttribute(text, at, name, value)) {
             }

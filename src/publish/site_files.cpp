@@ -1,5 +1,6 @@
 #include "publish/site_files.h"
 
+#include "model/ascii.h"
 #include "publish/site_address.h"
 
 #include <cstdlib>
@@ -21,10 +22,6 @@ struct DirCloser {
 };
 
 constexpr std::string_view kIndexNames[] = {"index.html", "index.htm"};
-
-char asciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 } // namespace
 
@@ -125,7 +122,7 @@ FoundFile SiteFiles::missing(const std::string& folder, const std::string& name,
             if (other.size() != name.size() || other == name)
                 return false;
             for (std::size_t i = 0; i < name.size(); ++i) {
-                if (asciiLower(other[i]) != asciiLower(name[i]))
+                if (ascii::lower(other[i]) != ascii::lower(name[i]))
                     return false;
             }
             return true;

@@ -1,6 +1,7 @@
 #include "publish/site_walk.h"
 
 #include "io/error.h"
+#include "model/ascii.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -16,15 +17,11 @@ namespace tarvinex {
 
 namespace {
 
-char lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool endsWithNoCase(std::string_view text, std::string_view end) {
     if (text.size() < end.size())
         return false;
     for (std::size_t i = 0; i < end.size(); ++i) {
-        if (lower(text[text.size() - end.size() + i]) != end[i])
+        if (ascii::lower(text[text.size() - end.size() + i]) != end[i])
             return false;
     }
     return true;

@@ -2,6 +2,7 @@
 
 #include "io/error.h"
 #include "io/text_file.h"
+#include "model/ascii.h"
 #include "publish/site_address.h"
 
 #include <cstdlib>
@@ -22,10 +23,6 @@ constexpr std::string_view kUrlsetEnd = "</urlset>\n";
 constexpr std::string_view kIndexStart =
     "<sitemapindex xmlns=\"http://www.sitemaps.org/schemas/sitemap/0.9\">\n";
 constexpr std::string_view kIndexEnd = "</sitemapindex>\n";
-
-char asciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 bool isAlnum(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
@@ -215,7 +212,7 @@ std::string sitemapBaseUrl(std::string_view url) {
     const std::size_t colon = url.find(':');
     if (colon != std::string_view::npos) {
         for (const char c : url.substr(0, colon))
-            scheme += asciiLower(c);
+            scheme += ascii::lower(c);
     }
     if ((scheme != "http" && scheme != "https") || url.substr(colon + 1, 2) != "//")
         refuse("does not begin with http:// or https://");
