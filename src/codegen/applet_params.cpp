@@ -1,6 +1,7 @@
 #include "codegen/applet_params.h"
 
 #include "io/assertion.h"
+#include "model/ascii.h"
 
 #include <algorithm>
 #include <charconv>
@@ -12,15 +13,6 @@ namespace {
 using P = ParamEncoding;
 using Warnings = std::vector<std::string>;
 
-char lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool sameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](char x, char y) { return lower(x) == lower(y); });
-}
-
 std::string_view trimmed(std::string_view text) {
     const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\f'; };
     while (!text.empty() && space(text.front()))
@@ -31,7 +23,7 @@ std::string_view trimmed(std::string_view text) {
 }
 
 bool isWord(std::string_view value, std::string_view word) {
-    return sameName(trimmed(value), word);
+    return ascii::equalsNoCase(trimmed(value), word);
 }
 
 bool isTrue(std::string_view value) {
@@ -44,7 +36,7 @@ std::string inWords(std::string_view controlName) {
     for (const char c : controlName) {
         if (c >= 'A' && c <= 'Z' && !words.empty()) {
             words += ' ';
-            words += lower(c);
+            words += ascii::lower(c);
         } else {
             words += c;
         }
@@ -81,7 +73,7 @@ void writeArrows(const GeneratorOptions& o, ParamSink& out) {
 }
 
 void readArrows(std::string_view name, std::string_view value, OptionSettings& s, Warnings&) {
-    if (sameName(name, "solidArrows")) {
+    if (ascii::equalsNoCase(name, "solidArrows")) {
         s.on(Opt::UseArrows, true);
         s.on(isTrue(value) ? Opt::ArrowSolid : Opt::Arrow3D, true);
     } else {
@@ -298,14 +290,14 @@ bool readAppletParam(std::string_view name, std::string_view value, OptionSettin
                      std::vector<std::string>& warnings) {
     for (const Line& line : lines()) {
         if (line.option) {
-            if (sameName(name, line.option->param.name)) {
+            if (ascii::equalsNoCase(name, line.option->param.name)) {
                 readOwn(*line.option, value, settings, warnings);
                 return true;
             }
             continue;
         }
         for (const std::string_view own : line.combined->names) {
-            if (!own.empty() && sameName(name, own)) {
+            if (!own.empty() && ascii::equalsNoCase(name, own)) {
                 line.combined->read(name, value, settings, warnings);
                 return true;
             }

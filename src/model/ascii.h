@@ -30,6 +30,17 @@ constexpr std::string_view trimmed(std::string_view text, bool (*space)(char) = 
     return text;
 }
 
+// The value of a hexadecimal digit, or -1 for any other byte.
+constexpr int hexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 constexpr bool equalsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;

@@ -1,6 +1,7 @@
 #include "model/colour.h"
 
 #include "io/error.h"
+#include "model/ascii.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,19 +10,9 @@ namespace tarvinex {
 
 namespace {
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 int pairValue(std::string_view pair) {
-    const int high = hexDigit(pair[0]);
-    const int low = hexDigit(pair[1]);
+    const int high = ascii::hexValue(pair[0]);
+    const int low = ascii::hexValue(pair[1]);
     if (high < 0 || low < 0)
         throw Error("'$" + std::string(pair) + "' is not a valid integer value");
     return high * 16 + low;
@@ -68,7 +59,7 @@ std::optional<std::uint32_t> readColourText(std::string_view text) {
         return std::nullopt;
     int digits[6];
     for (int i = 0; i < 6; ++i) {
-        digits[i] = hexDigit(text[static_cast<std::size_t>(i)]);
+        digits[i] = ascii::hexValue(text[static_cast<std::size_t>(i)]);
         if (digits[i] < 0)
             return std::nullopt;
     }

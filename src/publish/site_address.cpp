@@ -1,5 +1,7 @@
 #include "publish/site_address.h"
 
+#include "model/ascii.h"
+
 #include <vector>
 
 namespace tarvinex {
@@ -80,16 +82,6 @@ bool isDoubleDot(std::string_view segment) {
         return isDot(escape);
     }
     return segment.size() == 6 && isDot(segment.substr(0, 3)) && isDot(segment.substr(3));
-}
-
-int hexValue(char c) {
-    if (isDigit(c))
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 } // namespace
@@ -221,9 +213,10 @@ std::string filePathOfSitePath(std::string_view sitePath) {
     std::string out;
     out.reserve(sitePath.size());
     for (std::size_t i = 0; i < sitePath.size(); ++i) {
-        if (sitePath[i] == '%' && i + 2 < sitePath.size() && hexValue(sitePath[i + 1]) >= 0 &&
-            hexValue(sitePath[i + 2]) >= 0) {
-            out += static_cast<char>(hexValue(sitePath[i + 1]) * 16 + hexValue(sitePath[i + 2]));
+        if (sitePath[i] == '%' && i + 2 < sitePath.size() &&
+            ascii::hexValue(sitePath[i + 1]) >= 0 && ascii::hexValue(sitePath[i + 2]) >= 0) {
+            out += static_cast<char>(ascii::hexValue(sitePath[i + 1]) * 16 +
+                                     ascii::hexValue(sitePath[i + 2]));
             i += 2;
         } else {
             out += sitePath[i];
